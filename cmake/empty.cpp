@@ -1,0 +1,1 @@
+// Anchor source: the shared object is its static archive, linked whole.

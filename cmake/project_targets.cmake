@@ -1,0 +1,59 @@
+# Helpers shared by every directory.
+#
+# project_library(NAME DIR [LINKS ...]): compiles every .cpp below DIR into a
+# static archive NAME_core (hidden visibility, position independent) and the
+# shared object libNAME.so from it. Tests link NAME_core, so they reach the
+# library's internals; Java loads libNAME.so.
+function(project_library name dir)
+  cmake_parse_arguments(ARG "" "" "LINKS;CORE_LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  add_library(${name}_core STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp ${sources})
+  target_compile_options(${name}_core PRIVATE ${PROJECT_CODE_FLAGS})
+  target_include_directories(${name}_core PUBLIC ${PROJECT_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
+  target_link_libraries(${name}_core PUBLIC ${ARG_CORE_LINKS} ${ARG_LINKS})
+  add_library(${name} SHARED ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(${name} PRIVATE -Wl,--whole-archive ${name}_core -Wl,--no-whole-archive ${ARG_LINKS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,-z,defs)
+endfunction()
+
+# project_gtest(NAME DIR LINKS ...): one GoogleTest binary of every .cpp in DIR,
+# run by CTest with the label "cpp".
+function(project_gtest name dir)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE -msse2 -ffp-contract=off -fwrapv -Wall -Wextra)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main Threads::Threads ${JAVA_JVM_LIBRARY})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/cpp)
+  gtest_discover_tests(${name} PROPERTIES LABELS cpp DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# project_junit(AREA [DISPLAY] [SERVER N]): runs every *Test.java of
+# tests/java/AREA (default package) in one JVM under the JNI checker, with
+# libjsig preloaded for signal chaining. A JNI warning fails the test.
+# DISPLAY runs the JVM under Xvfb on server number N.
+function(project_junit area)
+  cmake_parse_arguments(ARG "DISPLAY" "SERVER" "" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/java/${area}/*Test.java)
+  set(selects)
+  foreach(t ${tests})
+    get_filename_component(cls ${t} NAME_WE)
+    list(APPEND selects --select-class ${cls})
+  endforeach()
+  if(NOT selects)
+    return()
+  endif()
+  set(cmd ${PROJECT_SOURCE_DIR}/cmake/run_java.sh)
+  if(ARG_DISPLAY)
+    set(cmd xvfb-run -n ${ARG_SERVER} -s "-screen 0 1280x1024x24" ${cmd})
+  endif()
+  add_test(NAME java_${area}
+    COMMAND ${cmd} org.junit.platform.console.ConsoleLauncher
+            --disable-banner --details=summary --fail-if-no-tests ${selects})
+  set_tests_properties(java_${area} PROPERTIES LABELS java TIMEOUT 600
+    ENVIRONMENT "PROJECT_BUILD_DIR=${PROJECT_BINARY_DIR};JAVA_HOME_DIR=${JAVA_HOME_DIR}"
+    FAIL_REGULAR_EXPRESSION "WARNING in native method|Warning: |FATAL ERROR in native method|UnsatisfiedLinkError")
+endfunction()

@@ -1,0 +1,16 @@
+#include "rastel/jni/nativeframe.h"
+
+namespace rastel {
+
+__thread volatile int nativedepth __attribute__((tls_model("initial-exec"))) = 0;
+__thread unsigned int javamxcsr __attribute__((tls_model("initial-exec"))) = 0x1F80;
+JNIEnv* pinenv = nullptr;
+
+void raisesystemexception(JNIEnv* env) {
+    jclass cls = env->FindClass("java/lang/RuntimeException");
+    if (cls == nullptr) return;
+    env->ThrowNew(cls, "System exception occured");
+    env->DeleteLocalRef(cls);
+}
+
+}  // namespace rastel

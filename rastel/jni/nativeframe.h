@@ -1,0 +1,118 @@
+// The frame every JNI native of the renderer wraps around its body.
+//
+//   return nativeframe<jint>(env, [&] { ...; return value; });
+//
+// A thrown Exception* raises its Java counterpart and is deleted; anything
+// else raises java/lang/RuntimeException "System exception occured". Guards
+// declared in the body (array pins, partly built objects) are unwound before
+// any JNI call of the error path. The native then returns the zero value.
+//
+// While the body runs, the drawing code's floating point is in force
+// (flush-to-zero, denormals-are-zero) and this thread counts as inside the
+// renderer, which the hardware-fault translation reads. The caller's MXCSR
+// comes back on every return and around every call into Java (javacallscope).
+#pragma once
+#include <jni.h>
+#include <xmmintrin.h>
+
+#include <atomic>
+#include <type_traits>
+
+#include "rastel/util/exception/exception.h"
+
+namespace rastel {
+
+constexpr unsigned int mxcsrflushtozero = 0x8000;
+constexpr unsigned int mxcsrdenormalsarezero = 0x0040;
+
+// How many renderer natives are running on this thread outside calls into
+// Java; read by the fault handler, so kept as initial-exec TLS and touched
+// with volatile accesses fenced against the compiler.
+extern __thread volatile int nativedepth __attribute__((tls_model("initial-exec")));
+// The MXCSR of the Java code that called the innermost running native.
+extern __thread unsigned int javamxcsr __attribute__((tls_model("initial-exec")));
+// The JNIEnv the array pins use (one Java thread at a time calls in).
+extern JNIEnv* pinenv;
+
+class nativescope {
+public:
+    nativescope(JNIEnv* env) : savedmxcsr(_mm_getcsr()), savedjavamxcsr(javamxcsr) {
+        pinenv = env;
+        javamxcsr = savedmxcsr;
+        _mm_setcsr(savedmxcsr | mxcsrflushtozero | mxcsrdenormalsarezero);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        nativedepth = nativedepth + 1;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    }
+    ~nativescope() {
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        nativedepth = nativedepth - 1;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        javamxcsr = savedjavamxcsr;
+        _mm_setcsr(savedmxcsr);
+    }
+    nativescope(const nativescope&) = delete;
+    nativescope& operator=(const nativescope&) = delete;
+
+private:
+    unsigned int savedmxcsr;
+    unsigned int savedjavamxcsr;
+};
+
+// Wraps a call into Java made from inside a native: Java's MXCSR is back and
+// the thread does not count as inside the renderer until the call returns.
+class javacallscope {
+public:
+    javacallscope() : savedmxcsr(_mm_getcsr()), saveddepth(nativedepth) {
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        nativedepth = 0;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        _mm_setcsr(javamxcsr);
+    }
+    ~javacallscope() {
+        _mm_setcsr(savedmxcsr);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        nativedepth = saveddepth;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    }
+    javacallscope(const javacallscope&) = delete;
+    javacallscope& operator=(const javacallscope&) = delete;
+
+private:
+    unsigned int savedmxcsr;
+    int saveddepth;
+};
+
+// Raises java/lang/RuntimeException "System exception occured"; no-op when
+// the class cannot be found (its lookup error stays pending).
+void raisesystemexception(JNIEnv* env);
+
+template <typename Result = void, typename Body>
+Result nativeframe(JNIEnv* env, Body&& body) noexcept {
+    Exception* caught = nullptr;
+    bool foreign = false;
+    {
+        nativescope scope(env);
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                body();
+                return;
+            } else {
+                return static_cast<Result>(body());
+            }
+        } catch (Exception* failure) {
+            caught = failure;
+        } catch (...) {
+            foreign = true;
+        }
+    }
+    if (caught != nullptr) {
+        caught->throwtojava(env);
+        delete caught;
+    } else if (foreign) {
+        raisesystemexception(env);
+    }
+    if constexpr (!std::is_void_v<Result>) return Result{};
+}
+
+}  // namespace rastel

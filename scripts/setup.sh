@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian machine lacks for building, testing and the demo.
+set -euo pipefail
+packages=(g++ cmake make openjdk-17-jdk junit5 libgtest-dev libgmock-dev libbenchmark-dev
+          libx11-dev libxext-dev xvfb xauth libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
+          nodejs npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

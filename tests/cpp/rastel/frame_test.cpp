@@ -1,0 +1,65 @@
+// The exception records and the parts of the native frame that need no JVM.
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "rastel/jni/binding.h"
+#include "rastel/jni/nativeframe.h"
+#include "support/nativethrow.h"
+
+using namespace rastel;
+
+TEST(Exception, OwnsACopyOfItsMessage) {
+    char text[] = "native(MPR: 64)";
+    Exception* e = new OutOfMemory(text);
+    std::strcpy(text, "overwritten");
+    EXPECT_STREQ("native(MPR: 64)", e->getmessage());
+    delete e;  // through the virtual destructor
+    EXPECT_STREQ("Error during error reporting", RuntimeException().getmessage());
+    EXPECT_STREQ("", NullPointerException().getmessage());
+    ArrayIndexOutOfBoundsException index(5, 3);
+    EXPECT_EQ(5, index.index);
+    EXPECT_EQ(3, index.length);
+}
+
+TEST(Binding, RangeChecksCannotWrap) {
+    struct Case { int64_t first, count, length; bool ok; };
+    const Case cases[] = {
+        {0, 0, 0, true},   {0, 4, 4, true},          {1, 4, 4, false}, {-1, 1, 4, false},
+        {0, -1, 4, false}, {2147483647, 2147483647, 100, false}, {4, 0, 4, true},
+    };
+    for (const Case& c : cases) {
+        bool threw = throwsnative<ArrayIndexOutOfBoundsException>(
+            [&] { checkrange(c.first, c.count, c.length); });
+        EXPECT_EQ(!c.ok, threw) << c.first << " " << c.count << " " << c.length;
+    }
+}
+
+TEST(Binding, ZeroHandleRaisesNullPointer) {
+    EXPECT_TRUE(throwsnative<NullPointerException>([] { requirehandle<int>(0); }));
+    int value = 3;
+    EXPECT_EQ(&value, &requirehandle<int>(pointertolong(&value)));
+}
+
+TEST(NativeScope, SetsFlushToZeroAndRestoresTheCallersControlWordOnUnwind) {
+    const unsigned int before = _mm_getcsr();
+    ASSERT_EQ(0u, before & (mxcsrflushtozero | mxcsrdenormalsarezero));
+    try {
+        nativescope scope(nullptr);
+        EXPECT_EQ(mxcsrflushtozero | mxcsrdenormalsarezero,
+                  _mm_getcsr() & (mxcsrflushtozero | mxcsrdenormalsarezero));
+        EXPECT_EQ(1, nativedepth);
+        {
+            javacallscope call;
+            EXPECT_EQ(before, _mm_getcsr());
+            EXPECT_EQ(0, nativedepth);
+        }
+        EXPECT_EQ(1, nativedepth);
+        throw std::runtime_error("unwind");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(before, _mm_getcsr());
+    EXPECT_EQ(0, nativedepth);
+}
