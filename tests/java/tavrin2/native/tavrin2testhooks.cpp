@@ -1,0 +1,55 @@
+// Test-only natives: call tavrin's getWindowHandle as a linking library does,
+// and read what JAWT and the X server say about a component's window.
+#include <X11/Xlib.h>
+#include <jawt.h>
+#include <jawt_md.h>
+#include <jni.h>
+
+#include "tavrin/peer/windowhandle.h"
+
+extern "C" {
+
+JNIEXPORT jlong JNICALL Java_tavrin2hooks_Tavrin2Hooks_windowHandle(JNIEnv* env, jclass, jobject component) {
+    return getWindowHandle(env, component);
+}
+
+// The drawable as JAWT reports it, read here independently.
+JNIEXPORT jlong JNICALL Java_tavrin2hooks_Tavrin2Hooks_jawtDrawable(JNIEnv* env, jclass, jobject component) {
+    JAWT awt{};
+    awt.version = JAWT_VERSION_1_4;
+    if (JAWT_GetAWT(env, &awt) != JNI_TRUE) return -1;
+    JAWT_DrawingSurface* surface = awt.GetDrawingSurface(env, component);
+    if (surface == nullptr) return -1;
+    jlong drawable = -1;
+    if ((surface->Lock(surface) & JAWT_LOCK_ERROR) == 0) {
+        if (JAWT_DrawingSurfaceInfo* info = surface->GetDrawingSurfaceInfo(surface)) {
+            drawable = static_cast<jlong>(static_cast<JAWT_X11DrawingSurfaceInfo*>(info->platformInfo)->drawable);
+            surface->FreeDrawingSurfaceInfo(info);
+        }
+        surface->Unlock(surface);
+    }
+    awt.FreeDrawingSurface(surface);
+    return drawable;
+}
+
+// Width and height of an X window as the X server knows it, on a connection of
+// our own; null when the server does not know the window.
+JNIEXPORT jintArray JNICALL Java_tavrin2hooks_Tavrin2Hooks_windowSize(JNIEnv* env, jclass, jlong window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return nullptr;
+    auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Window root;
+    int x, y;
+    unsigned width = 0, height = 0, border, depth;
+    Status ok = XGetGeometry(display, static_cast<Window>(window), &root, &x, &y, &width, &height, &border, &depth);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    if (!ok) return nullptr;
+    jintArray size = env->NewIntArray(2);
+    jint values[2] = {static_cast<jint>(width), static_cast<jint>(height)};
+    env->SetIntArrayRegion(size, 0, 2, values);
+    return size;
+}
+
+}  // extern "C"
