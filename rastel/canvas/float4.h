@@ -1,0 +1,54 @@
+// The four-float vector of the drawing code and the small shared numeric
+// helpers. Lane 0 is x (or blue, for colours), lane 3 is w (or alpha).
+#pragma once
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
+#include <cstdint>
+
+namespace rastel {
+
+struct alignas(16) float4 {
+    float x, y, z, w;
+
+    float4() { _mm_store_ps(&x, _mm_setzero_ps()); }  // zerofloat4
+    float4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    explicit float4(__m128 v) { _mm_store_ps(&x, v); }
+
+    __m128 load() const { return _mm_load_ps(&x); }
+    void store(__m128 v) { _mm_store_ps(&x, v); }
+    float& operator[](int lane) { return (&x)[lane]; }
+    float operator[](int lane) const { return (&x)[lane]; }
+};
+static_assert(sizeof(float4) == 16 && alignof(float4) == 16);
+
+// Eight 16-bit lanes in one aligned 16-byte vector.
+struct alignas(16) int16x8 {
+    int16_t lane[8];
+
+    __m128i load() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(lane)); }
+    void store(__m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(lane), v); }
+};
+static_assert(sizeof(int16x8) == 16 && alignof(int16x8) == 16);
+
+// Four 32-bit integer lanes in one aligned 16-byte vector.
+struct alignas(16) int32x4 {
+    uint32_t lane[4];
+
+    __m128i loadi() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(lane)); }
+    __m128 loadps() const { return _mm_castsi128_ps(loadi()); }
+};
+static_assert(sizeof(int32x4) == 16);
+
+inline void zerofloat4(float4& vector) { vector.store(_mm_setzero_ps()); }
+
+// The processor's scalar square root: correctly rounded single precision.
+inline float sqrtscalar(float x) { return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x))); }
+
+// The rows of the 4x4 identity matrix.
+extern const float4 identityrows[4];
+// (0, 0, 0x80000000, 0): ANDed with a vector it keeps the sign bit of lane 2
+// (z) alone, which projection code ORs back into a divided depth.
+extern const int32x4 zsignmask;
+
+}  // namespace rastel
