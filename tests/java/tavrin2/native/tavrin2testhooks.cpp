@@ -5,7 +5,31 @@
 #include <jawt_md.h>
 #include <jni.h>
 
+#include <bit>
+#include <cstdint>
+
+#include "platform/com/unknown.h"
+#include "tavrin/peer/peerfunctions.h"
 #include "tavrin/peer/windowhandle.h"
+
+namespace {
+
+int destroyedpeers = 0;
+
+// A native peer as another library would derive one; counts its deletions.
+struct countingpeer : tavrin::peer::NativeHeapPeer {
+    ~countingpeer() override { ++destroyedpeers; }
+};
+
+// A COM object made outside tavrin, as the Direct3D stand-in makes them.
+struct testobject : platform::com::refcounted<> {};
+
+jlong handleof(const void* pointer) { return static_cast<jlong>(std::bit_cast<intptr_t>(pointer)); }
+
+template <class T>
+T* pointerof(jlong handle) { return std::bit_cast<T*>(static_cast<intptr_t>(handle)); }
+
+}  // namespace
 
 extern "C" {
 
@@ -50,6 +74,43 @@ JNIEXPORT jintArray JNICALL Java_tavrin2hooks_Tavrin2Hooks_windowSize(JNIEnv* en
     jint values[2] = {static_cast<jint>(width), static_cast<jint>(height)};
     env->SetIntArrayRegion(size, 0, 2, values);
     return size;
+}
+
+JNIEXPORT jlong JNICALL Java_tavrin2hooks_Tavrin2Hooks_newNativeHeapPeer(JNIEnv*, jclass) {
+    return handleof(new countingpeer);
+}
+
+JNIEXPORT jint JNICALL Java_tavrin2hooks_Tavrin2Hooks_destroyedNativeHeapPeers(JNIEnv*, jclass) {
+    return destroyedpeers;
+}
+
+JNIEXPORT jlong JNICALL Java_tavrin2hooks_Tavrin2Hooks_newCOMObject(JNIEnv*, jclass) {
+    platform::com::IUnknown* object = new testobject;
+    return handleof(object);
+}
+
+JNIEXPORT jlong JNICALL Java_tavrin2hooks_Tavrin2Hooks_liveCOMObjects(JNIEnv*, jclass) {
+    return static_cast<jlong>(platform::com::livecount());
+}
+
+JNIEXPORT jlong JNICALL Java_tavrin2hooks_Tavrin2Hooks_getNativePeer(JNIEnv* env, jclass, jobject peer) {
+    return handleof(tavrin::peer::getNativePeer(env, peer));
+}
+
+JNIEXPORT jlong JNICALL Java_tavrin2hooks_Tavrin2Hooks_getCOMPeer(JNIEnv* env, jclass, jobject peer) {
+    return handleof(tavrin::peer::getCOMPeer(env, peer));
+}
+
+JNIEXPORT void JNICALL Java_tavrin2hooks_Tavrin2Hooks_setNativePeer(JNIEnv* env, jclass, jobject peer, jlong pointer) {
+    tavrin::peer::setNativePeer(env, peer, pointerof<tavrin::peer::NativeHeapPeer>(pointer));
+}
+
+JNIEXPORT void JNICALL Java_tavrin2hooks_Tavrin2Hooks_setCOMPeer(JNIEnv* env, jclass, jobject peer, jlong pointer) {
+    tavrin::peer::setCOMPeer(env, peer, pointerof<platform::com::IUnknown>(pointer));
+}
+
+JNIEXPORT void JNICALL Java_tavrin2hooks_Tavrin2Hooks_setNativePointer(JNIEnv* env, jclass, jobject object, jlong pointer) {
+    tavrin::peer::setNativePointer(env, object, pointerof<void>(pointer));
 }
 
 }  // extern "C"

@@ -19,4 +19,20 @@ public final class Tavrin2Hooks {
 
     /** {width, height} of an X window, asked of the X server; null when it knows no such window. */
     public static native int[] windowSize(long window);
+
+    /** A new native peer of a class derived outside tavrin; its deletions are counted. */
+    public static native long newNativeHeapPeer();
+    public static native int destroyedNativeHeapPeers();
+
+    /** A new COM object with one reference, made outside tavrin. */
+    public static native long newCOMObject();
+    /** COM objects alive in the process. */
+    public static native long liveCOMObjects();
+
+    /** tavrin's exported peer functions, called as a linking native library calls them. */
+    public static native long getNativePeer(Object peer);
+    public static native long getCOMPeer(Object peer);
+    public static native void setNativePeer(Object peer, long pointer);
+    public static native void setCOMPeer(Object peer, long pointer);
+    public static native void setNativePointer(Object object, long pointer);
 }

@@ -1,0 +1,10 @@
+package tavrin.memory;
+
+import java.nio.Buffer;
+
+public final class DirectBufferHelper {
+    private DirectBufferHelper() {}
+
+    /** The native address of a direct buffer; 0 for any other object. */
+    public static native long getDirectBufferAddress(Buffer buffer);
+}

@@ -1,0 +1,11 @@
+package tavrin.memory;
+
+public final class Stream {
+    private Stream() {}
+
+    /** The low 8 bits of value. */
+    public static native byte getLSB(int value);
+
+    /** The IEEE single-precision bit pattern of value. */
+    public static native int floatToRawIntBits(float value);
+}

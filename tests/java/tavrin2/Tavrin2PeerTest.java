@@ -1,0 +1,101 @@
+import static org.junit.jupiter.api.Assertions.*;
+
+import org.junit.jupiter.api.BeforeAll;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.ValueSource;
+import tavrin.peer.IUnknown;
+import tavrin.peer.IUnknownReference;
+import tavrin.peer.NativeHeapPeerReference;
+import tavrin.peer.Peer;
+import tavrin.peer.PeerReference;
+import tavrin2hooks.Tavrin2Hooks;
+
+/** The peer scheme: pointers through "reference"/"peer", releasing through the reference classes. */
+class Tavrin2PeerTest {
+    @BeforeAll
+    static void init() {
+        Libraries.tavrin();
+        Peer.init(PeerReference.class);
+    }
+
+    /** Whole 64-bit pointers, with bit 31 and with bit 63 set. */
+    @ParameterizedTest
+    @ValueSource(longs = {0x12345678L, 0x80001000L, 0x00007FFF_F0001234L, 0xFFFF8000_12345678L, 0})
+    void pointersCrossWhole(long pointer) {
+        Peer peer = new Peer(new PeerReference());
+        Tavrin2Hooks.setNativePeer(peer, pointer);
+        assertEquals(pointer, peer.reference.peer);
+        assertEquals(pointer, Tavrin2Hooks.getNativePeer(peer));
+        assertEquals(pointer, Tavrin2Hooks.getCOMPeer(peer));
+
+        Peer com = new Peer(new PeerReference());
+        Tavrin2Hooks.setCOMPeer(com, pointer);
+        assertEquals(pointer, com.reference.peer);
+
+        class Holder { long nativePointer = 7; }
+        Holder holder = new Holder();
+        Tavrin2Hooks.setNativePointer(holder, pointer);
+        assertEquals(pointer, holder.nativePointer);
+    }
+
+    @Test
+    void aPeerWithoutReferenceReadsNullAndIgnoresWrites() {
+        Peer peer = new Peer(null);
+        assertEquals(0, Tavrin2Hooks.getNativePeer(peer));
+        Tavrin2Hooks.setNativePeer(peer, 1234);
+        assertNull(peer.reference);
+    }
+
+    @Test
+    void setNativePointerWithoutTheFieldLeavesNoSuchFieldError() {
+        assertThrows(NoSuchFieldError.class, () -> Tavrin2Hooks.setNativePointer(new Object(), 5));
+    }
+
+    @Test
+    void nativeHeapPeersAreDeletedOnceThroughTheirVirtualDestructor() {
+        NativeHeapPeerReference reference = new NativeHeapPeerReference();
+        int before = Tavrin2Hooks.destroyedNativeHeapPeers();
+        long pointer = Tavrin2Hooks.newNativeHeapPeer();
+        assertEquals(0, reference.releasePeer(pointer));
+        assertEquals(before + 1, Tavrin2Hooks.destroyedNativeHeapPeers());
+        // Released already: refused, not deleted twice.
+        IllegalStateException e = assertThrows(IllegalStateException.class, () -> reference.releasePeer(pointer));
+        assertEquals("Released native peer", e.getMessage());
+        assertEquals(before + 1, Tavrin2Hooks.destroyedNativeHeapPeers());
+        assertEquals(0, reference.releasePeer(0));
+    }
+
+    @Test
+    void comPeersCountTheirReferencesUntilTheLastReleaseDestroysThem() {
+        long live = Tavrin2Hooks.liveCOMObjects();
+        IUnknownReference reference = new IUnknownReference();
+        IUnknown peer = new IUnknown(reference);
+        long pointer = Tavrin2Hooks.newCOMObject();
+        Tavrin2Hooks.setCOMPeer(peer, pointer);
+        assertEquals(live + 1, Tavrin2Hooks.liveCOMObjects());
+
+        assertEquals(2, peer.AddRef());
+        assertEquals(3, peer.AddRef());
+        assertEquals(2, reference.releasePeer(pointer));
+        assertEquals(1, reference.releasePeer(pointer));
+        assertEquals(0, reference.releasePeer(pointer));
+        assertEquals(live, Tavrin2Hooks.liveCOMObjects());
+
+        // The object is gone: its address is refused rather than called through.
+        assertEquals("Released COM peer", assertThrows(IllegalStateException.class, peer::AddRef).getMessage());
+        assertThrows(IllegalStateException.class, () -> reference.releasePeer(pointer));
+        assertEquals("Null COM peer", assertThrows(IllegalStateException.class, () -> reference.releasePeer(0)).getMessage());
+        assertThrows(IllegalStateException.class, new IUnknown(null)::AddRef);
+        assertThrows(IllegalStateException.class, new IUnknown(new IUnknownReference())::AddRef);
+    }
+
+    @Test
+    void initWithoutAReferenceClassRaises() {
+        assertThrows(NullPointerException.class, () -> Peer.init(null));
+        // The earlier IDs stay usable.
+        Peer peer = new Peer(new PeerReference());
+        Tavrin2Hooks.setNativePeer(peer, 99);
+        assertEquals(99, Tavrin2Hooks.getNativePeer(peer));
+    }
+}
