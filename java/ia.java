@@ -38,6 +38,11 @@ public class ia {
 
     // ---- context lifetime and tables ----
 
+    /** Creates a context bound to this object and makes it current; textureSource may be null. */
+    public native void q(Object textureSource, int unused1, int unused2);
+    /** Destroys this object's own context (not necessarily the current one). */
+    public native void o(int unused);
+
     // ---- render target, viewport, clip, fills and read-back ----
 
     // ---- view, projection, fog, height blend, sun, lights ----

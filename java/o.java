@@ -1,0 +1,10 @@
+/** A depth target: a float depth buffer bound beside a sprite or alone. */
+public class o {
+    static { Libraries.rastel(); }
+
+    public long nativeid;
+
+    // ---- depth target lifetime ----
+    public native void ga(int width, int height);
+    public native void UA(long handle, int unused);
+}
