@@ -1,0 +1,104 @@
+#include "gorvin/vertexcopies.h"
+
+namespace gorvin {
+
+int32_t maxIndex(const uint16_t* indices, int32_t count) {
+    int32_t largest = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        if (indices[i] > largest) largest = indices[i];
+    }
+    return largest;
+}
+
+int32_t badTexture(const uint16_t* textures, const uint16_t* indices, int32_t count, int32_t textureCount) {
+    for (int32_t i = 0; i < count; ++i) {
+        const uint16_t texture = textures[indices[i]];
+        if (texture != notexture && texture >= textureCount) return texture;
+    }
+    return -1;
+}
+
+void copyPositions(const int32_t* x, const int32_t* y, const int32_t* z, const uint16_t* indices,
+                   int32_t count, const VertexMemory& out) {
+    for (int32_t i = 0; i < count; ++i) {
+        const uint16_t j = indices[i];
+        out.store(i, 0, static_cast<float>(x[j]));
+        out.store(i, 4, static_cast<float>(y[j]));
+        out.store(i, 8, static_cast<float>(z[j]));
+    }
+}
+
+namespace {
+
+// One loop per texturing mode, so the untextured loop never tests for a
+// texture array.
+template <bool textured>
+void colourloop(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8_t* transparency,
+                const uint16_t* textures, uint32_t lightness, const uint16_t* indices, int32_t count,
+                const VertexMemory& out) {
+    for (int32_t i = 0; i < count; ++i) {
+        const uint16_t j = indices[i];
+        const uint16_t texture = textured ? textures[j] : notexture;
+        const uint32_t colour = shadeColour(peer, static_cast<uint16_t>(hsl[j]), lightness, texture);
+        out.store(i, 0, uint32_t(255 - transparency[j]) << 24 | colour);
+    }
+}
+
+template <bool textured>
+void lightingloop(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8_t* transparency,
+                  const uint16_t* textures, const int16_t* nx, const int16_t* ny, const int16_t* nz,
+                  const uint8_t* magnitudes, uint32_t lightness, int32_t scaleDivisor,
+                  const uint16_t* indices, int32_t count, const VertexMemory& out) {
+    const LightFactors factors = lightFactors(peer, scaleDivisor);
+    for (int32_t i = 0; i < count; ++i) {
+        const uint16_t j = indices[i];
+        const uint16_t texture = textured ? textures[j] : notexture;
+        const uint32_t colour = shadeColour(peer, static_cast<uint16_t>(hsl[j]), lightness, texture);
+        const uint32_t lit = sunLitColour(peer, factors, colour, nx[i], ny[i], nz[i], magnitudes[i]);
+        out.store(i, 0, uint32_t(255 - transparency[j]) << 24 | lit);
+    }
+}
+
+}  // namespace
+
+void copyColours(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8_t* transparency,
+                 const uint16_t* textures, uint32_t lightness, const uint16_t* indices, int32_t count,
+                 const VertexMemory& out) {
+    if (textures != nullptr) {
+        colourloop<true>(peer, hsl, transparency, textures, lightness, indices, count, out);
+    } else {
+        colourloop<false>(peer, hsl, transparency, nullptr, lightness, indices, count, out);
+    }
+}
+
+void copyLighting(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8_t* transparency,
+                  const uint16_t* textures, const int16_t* nx, const int16_t* ny, const int16_t* nz,
+                  const uint8_t* magnitudes, uint32_t lightness, int32_t scaleDivisor,
+                  const uint16_t* indices, int32_t count, const VertexMemory& out) {
+    if (textures != nullptr) {
+        lightingloop<true>(peer, hsl, transparency, textures, nx, ny, nz, magnitudes, lightness,
+                           scaleDivisor, indices, count, out);
+    } else {
+        lightingloop<false>(peer, hsl, transparency, nullptr, nx, ny, nz, magnitudes, lightness,
+                            scaleDivisor, indices, count, out);
+    }
+}
+
+void copyNormals(const int16_t* nx, const int16_t* ny, const int16_t* nz, const uint8_t* magnitudes,
+                 float scale, float defaultScale, int32_t count, const VertexMemory& out) {
+    for (int32_t i = 0; i < count; ++i) {
+        const float f = magnitudes[i] == 0 ? defaultScale : static_cast<float>(double{scale} / magnitudes[i]);
+        out.store(i, 0, static_cast<float>(double(nx[i]) * f));
+        out.store(i, 4, static_cast<float>(double(ny[i]) * f));
+        out.store(i, 8, static_cast<float>(double(nz[i]) * f));
+    }
+}
+
+void copyTexCoords(const uint32_t* u, const uint32_t* v, int32_t count, const VertexMemory& out) {
+    for (int32_t i = 0; i < count; ++i) {
+        out.store(i, 0, u[i]);
+        out.store(i, 4, v[i]);
+    }
+}
+
+}  // namespace gorvin
