@@ -1,0 +1,21 @@
+// The slow side of the texture lookups: a miss asks Java through the current
+// context, and Java loads the texture before its callback returns.
+#include "rastel/canvas/rendercontext.h"
+#include "rastel/canvas/texturecache.h"
+
+namespace rastel {
+
+uint8_t texturecache::requestslot(int16_t id) {
+    // Without a store nothing Java sends could be kept.
+    if (store == nullptr || currentcontext == nullptr) return noentry;
+    if (!currentcontext->requesttexture(id)) return noentry;
+    return slotbyid[static_cast<uint16_t>(id)];
+}
+
+uint8_t texturecache::requestinfo(int16_t id) {
+    if (currentcontext == nullptr) return noentry;
+    if (!currentcontext->requesttextureinfo(id)) return noentry;
+    return infobyid[static_cast<uint16_t>(id)];
+}
+
+}  // namespace rastel
