@@ -48,4 +48,20 @@ public class ia {
     // ---- view, projection, fog, height blend, sun, lights ----
 
     // ---- texture cache ----
+
+    /**
+     * Hands a texture to the current context's cache (into its least recently used slot):
+     * 128 x 128 texels row by row, then its description's 19 values.
+     */
+    public native void na(short id, int[] texels, int colour, int kind, int type, int value4, int value5,
+            boolean value6, int greyBlend, int brightness, int uSpeed, int vSpeed, boolean optional,
+            boolean hidden, boolean value13, boolean wrapU, boolean wrapV, int value16, boolean value17,
+            boolean value18, int value19);
+    /** Hands a description without texels to the current context's cache. */
+    public native void la(short id, int colour, int kind, int type, int value4, int value5,
+            boolean value6, int greyBlend, int brightness, int uSpeed, int vSpeed, boolean optional,
+            boolean hidden, boolean value13, boolean wrapU, boolean wrapV, int value16, boolean value17,
+            boolean value18, int value19);
+    /** Sets the scroll offsets of the textures drawn since the last call from the time. */
+    public native void ca(int time);
 }
