@@ -10,7 +10,7 @@ namespace quildx {
     {javaname, signature, offsetof(record, member), sizeof(record::member), fieldkind::kind}
 
 #define PRESENT(member, signature, kind) QUILDX_FIELD(D3DPRESENT_PARAMETERS, #member, member, signature, kind)
-const fieldmap PRESENT_PARAMETERS_FIELDS[13] = {
+constexpr fieldmap PRESENT_PARAMETERS_FIELDS[13] = {
     PRESENT(BackBufferWidth, "I", int32),
     PRESENT(BackBufferHeight, "I", int32),
     PRESENT(BackBufferFormat, "I", int32),
@@ -28,7 +28,7 @@ const fieldmap PRESENT_PARAMETERS_FIELDS[13] = {
 
 #define IDENTIFIER(javaname, member, signature, kind) \
     QUILDX_FIELD(D3DADAPTER_IDENTIFIER9, javaname, member, signature, kind)
-const fieldmap ADAPTER_IDENTIFIER_FIELDS[9] = {
+constexpr fieldmap ADAPTER_IDENTIFIER_FIELDS[9] = {
     IDENTIFIER("Driver", Driver, "Ljava/lang/String;", string),
     IDENTIFIER("Description", Description, "Ljava/lang/String;", string),
     IDENTIFIER("DeviceName", DeviceName, "Ljava/lang/String;", string),
@@ -41,8 +41,7 @@ const fieldmap ADAPTER_IDENTIFIER_FIELDS[9] = {
 };
 
 #define CAPS(member, signature, kind) QUILDX_FIELD(D3DCAPS9, #member, member, signature, kind)
-const fieldmap CAPS_FIELDS[65] = {
-65
+constexpr fieldmap CAPS_FIELDS[65] = {
     CAPS(DeviceType, "I", int32),
     CAPS(AdapterOrdinal, "I", int32),
     CAPS(Caps, "I", int32),
@@ -111,18 +110,18 @@ const fieldmap CAPS_FIELDS[65] = {
 };
 
 #define VSCAPS(member) QUILDX_FIELD(D3DVSHADERCAPS2_0, #member, member, "I", int32)
-const fieldmap VSHADERCAPS_FIELDS[4] = {
+constexpr fieldmap VSHADERCAPS_FIELDS[4] = {
     VSCAPS(Caps), VSCAPS(DynamicFlowControlDepth), VSCAPS(NumTemps), VSCAPS(StaticFlowControlDepth),
 };
 
 #define PSCAPS(member) QUILDX_FIELD(D3DPSHADERCAPS2_0, #member, member, "I", int32)
-const fieldmap PSHADERCAPS_FIELDS[5] = {
+constexpr fieldmap PSHADERCAPS_FIELDS[5] = {
     PSCAPS(Caps), PSCAPS(DynamicFlowControlDepth), PSCAPS(NumTemps), PSCAPS(StaticFlowControlDepth),
     PSCAPS(NumInstructionSlots),
 };
 
 #define MODE(member) QUILDX_FIELD(D3DDISPLAYMODE, #member, member, "I", int32)
-const fieldmap DISPLAYMODE_FIELDS[4] = {MODE(Width), MODE(Height), MODE(RefreshRate), MODE(Format)};
+constexpr fieldmap DISPLAYMODE_FIELDS[4] = {MODE(Width), MODE(Height), MODE(RefreshRate), MODE(Format)};
 
 namespace {
 
