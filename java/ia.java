@@ -46,6 +46,23 @@ public class ia {
     // ---- render target, viewport, clip, fills and read-back ----
 
     // ---- view, projection, fog, height blend, sun, lights ----
+    public native void BA(float[] viewMatrix);
+    public native void AA(float[] projectionMatrix);
+    public native void p(int colour, int distance, int unused);
+    public native void RA(int offset, int colour, int range, int unused);
+    public native void va(int offset, int colour, int range, int unused);
+    public native void ra();
+    public native void FA(int colour, float sunlit, float sunback, float x, float y, float z);
+    public native void ka(float ambient);
+    public native void E(int count, int[] lights, float[] intensities);
+    public native void j(int shadowSize);
+    public native int H();
+    public native int XA();
+    public native int J();
+    public native void c(boolean unused);
+    public native void X();
+    public native void KA(int a, int b, int c, int d, int e);
+    public native void oa(int a, int b, int c, int d, int e, int f, int g, int h, int i);
 
     // ---- texture cache ----
 
