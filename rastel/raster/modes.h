@@ -1,0 +1,19 @@
+// Mode parameters of the drawing families. Each family is one template over
+// them; a table of its instantiations, indexed by the packed mode word, picks
+// the member once per primitive.
+#pragma once
+
+namespace rastel {
+
+// Which of the colour and depth buffers a setup draws into.
+enum class buffers { colourdepth, colouronly, depthonly };
+// How a span filler treats depth: test and write, test only, neither.
+enum class depthmode { depthwrite, depthtest, colouronly };
+// Untextured colour: written unchanged, or blended by a constant weight.
+enum class alphamode { opaque, constalpha };
+// Textured colour, by the texture's kind and the face's translucency.
+enum class texel { opaque, colourkey, texelalpha, constalpha, colourkeyconstalpha };
+// Texture coordinates taken modulo 128, or clamped to 0..127.
+enum class addressing { wrap, clamp };
+
+}  // namespace rastel

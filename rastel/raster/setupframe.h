@@ -1,0 +1,164 @@
+// The row walk every triangle setup shares: vertex order, truncated rows,
+// edge steps from unrefined reciprocals, clipping of rows to the viewport,
+// the choice of sides and the restart of one side for the lower half.
+//
+// Row arithmetic is 64-bit: a vertex off at 1e30 or NaN truncates to
+// 0x80000000, and 32-bit differences of such rows would wrap into row counts
+// that reach outside the viewport.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/records.h"
+#include "rastel/raster/simd.h"
+
+namespace rastel {
+
+// Vertex order by screen row, the truncated rows and the edges' reciprocals.
+struct triangleorder {
+    int top, middle, bottom;
+    int64_t rtop, rmid, rbot;
+    float rlong, rupper, rlower;   // top-bottom, top-middle, middle-bottom
+};
+
+inline triangleorder ordertriangle(const trianglerecord& t) {
+    float y0 = t.vertices[0].lane[1], y1 = t.vertices[1].lane[1], y2 = t.vertices[2].lane[1];
+    triangleorder o;
+    // Among equal y the later vertex of the record comes first.
+    auto set = [&](int a, int b, int c) { o.top = a; o.middle = b; o.bottom = c; };
+    if (y1 > y0) {
+        if (y2 > y1) set(0, 1, 2); else if (y2 > y0) set(0, 2, 1); else set(2, 0, 1);
+    } else {
+        if (y2 > y0) set(1, 0, 2); else if (y2 > y1) set(1, 2, 0); else set(2, 1, 0);
+    }
+    o.rtop = simd::truncatetoint(t.vertices[o.top].lane[1]);
+    o.rmid = simd::truncatetoint(t.vertices[o.middle].lane[1]);
+    o.rbot = simd::truncatetoint(t.vertices[o.bottom].lane[1]);
+    // The divisor is the difference of the truncated rows, floored at 1e-6.
+    auto edge = [](int64_t rows) { return simd::reciprocal12(std::max(static_cast<float>(rows), leastrows)); };
+    o.rlong = edge(o.rbot - o.rtop);
+    o.rupper = edge(o.rmid - o.rtop);
+    o.rlower = edge(o.rbot - o.rmid);
+    return o;
+}
+
+// A pair of floats per vertex interpolated along the edges ({x, z} of the
+// edges, {u/z, v/z} of the texture), left pair in lanes 0-1, right in 2-3.
+struct pairattribute {
+    simd::f4 value[3];                        // lanes 0-1 (repeated in 2-3)
+    simd::f4 longstep, upperstep, lowerstep;  // lanes 0-1
+
+    void steps(const triangleorder& o) {
+        longstep = _mm_mul_ps(_mm_sub_ps(value[o.bottom], value[o.top]), simd::splat(o.rlong));
+        upperstep = _mm_mul_ps(_mm_sub_ps(value[o.middle], value[o.top]), simd::splat(o.rupper));
+        lowerstep = _mm_mul_ps(_mm_sub_ps(value[o.bottom], value[o.middle]), simd::splat(o.rlower));
+    }
+    // Both sides start at the top vertex, advanced by the rows skipped.
+    void upper(f32x4& field, f32x4& step, const triangleorder& o, int64_t skip, bool longleft) const {
+        simd::f4 st = longleft ? _mm_movelh_ps(longstep, upperstep) : _mm_movelh_ps(upperstep, longstep);
+        simd::f4 top = _mm_movelh_ps(value[o.top], value[o.top]);
+        simd::store(step, st);
+        simd::store(field, _mm_add_ps(top, _mm_mul_ps(simd::splat(static_cast<float>(skip)), st)));
+    }
+    // One side restarts at the middle vertex along the lower edge.
+    void lower(f32x4& field, f32x4& step, const triangleorder& o, int64_t skip, bool restartright) const {
+        simd::f4 fresh = _mm_add_ps(value[o.middle], _mm_mul_ps(simd::splat(static_cast<float>(skip)), lowerstep));
+        simd::f4 kept = simd::load(field), keptstep = simd::load(step);
+        if (restartright) {
+            simd::store(field, _mm_movelh_ps(kept, fresh));
+            simd::store(step, _mm_movelh_ps(keptstep, lowerstep));
+        } else {
+            simd::store(field, _mm_shuffle_ps(fresh, kept, _MM_SHUFFLE(3, 2, 1, 0)));
+            simd::store(step, _mm_shuffle_ps(lowerstep, keptstep, _MM_SHUFFLE(3, 2, 1, 0)));
+        }
+    }
+};
+
+// An 8.8 colour per vertex: its start words and the floats its steps come
+// from; steps are truncated and saturated to signed 16 bits, and start values
+// advance by skip times the step in 16-bit wrap-around.
+struct colourattribute {
+    simd::i4 start[3];                        // words 0-3
+    simd::f4 value[3];
+    simd::i4 longstep, upperstep, lowerstep;  // words 0-3
+
+    void steps(const triangleorder& o) {
+        longstep = simd::floatstosteps(_mm_mul_ps(_mm_sub_ps(value[o.bottom], value[o.top]), simd::splat(o.rlong)));
+        upperstep = simd::floatstosteps(_mm_mul_ps(_mm_sub_ps(value[o.middle], value[o.top]), simd::splat(o.rupper)));
+        lowerstep = simd::floatstosteps(_mm_mul_ps(_mm_sub_ps(value[o.bottom], value[o.middle]), simd::splat(o.rlower)));
+    }
+    static simd::i4 advance(simd::i4 words, simd::i4 step, int64_t skip) {
+        return _mm_add_epi16(words, _mm_mullo_epi16(simd::splatwords(static_cast<int16_t>(skip)), step));
+    }
+    void upper(u16x8& field, i16x8& step, const triangleorder& o, int64_t skip, bool longleft) const {
+        simd::i4 st = longleft ? _mm_unpacklo_epi64(longstep, upperstep) : _mm_unpacklo_epi64(upperstep, longstep);
+        simd::store(step, st);
+        simd::store(field, advance(_mm_unpacklo_epi64(start[o.top], start[o.top]), st, skip));
+    }
+    void lower(u16x8& field, i16x8& step, const triangleorder& o, int64_t skip, bool restartright) const {
+        simd::i4 fresh = advance(start[o.middle], lowerstep, skip);
+        simd::i4 kept = simd::load(field), keptstep = simd::load(step);
+        if (restartright) {
+            simd::store(field, _mm_unpacklo_epi64(kept, fresh));
+            simd::store(step, _mm_unpacklo_epi64(keptstep, lowerstep));
+        } else {
+            simd::store(field, _mm_unpackhi_epi64(_mm_unpacklo_epi64(fresh, fresh), kept));
+            simd::store(step, _mm_unpackhi_epi64(_mm_unpacklo_epi64(lowerstep, lowerstep), keptstep));
+        }
+    }
+};
+
+// Nothing beyond x and depth (the depth-only and 2D setups).
+struct noattributes {
+    void upper(spanrecord&, const triangleorder&, int64_t, bool) const {}
+    void lower(spanrecord&, const triangleorder&, int64_t, bool) const {}
+};
+
+// The frame: sorts, steps the edges, clips rows to the viewport and calls
+// the filler for the upper and then the lower half, each when it has rows.
+// extra.upper/lower fill and re-aim the family's own fields of the record.
+template <void (*filler)(spanrecord&), class attributes>
+inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes& extra) {
+    triangleorder o = ordertriangle(t);
+    pairattribute edges;
+    for (int i = 0; i < 3; ++i) {
+        simd::f4 v = simd::load(t.vertices[i]);
+        edges.value[i] = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0));  // {x, z, x, z}
+    }
+    edges.steps(o);
+
+    const int64_t vtop = viewport.y;
+    const int64_t vend = static_cast<int64_t>(viewport.y) + viewport.height;
+    int64_t row = o.rtop, skip = 0;
+    if (o.rtop < vtop) {
+        skip = vtop - o.rtop;
+        row = vtop;
+    }
+    int64_t upperrows = std::min(o.rmid, vend) - row;
+    bool longleft = simd::lane0(edges.upperstep) > simd::lane0(edges.longstep);
+    edges.upper(s.edges, s.edgesstep, o, skip, longleft);
+    extra.upper(s, o, skip, longleft);
+    s.row = static_cast<int32_t>(row);
+
+    int64_t lowerrows;
+    if (upperrows > 0) {
+        s.rows = static_cast<int32_t>(upperrows);
+        filler(s);
+        row = s.row;
+        skip = 0;
+        lowerrows = o.rbot - o.rmid;
+    } else {
+        skip = -upperrows;
+        lowerrows = upperrows + (o.rbot - o.rmid);
+    }
+    lowerrows = std::min(vend - row, lowerrows);
+    if (lowerrows <= 0) return;
+    bool restartright = simd::lane0(edges.longstep) > simd::lane0(edges.lowerstep);
+    edges.lower(s.edges, s.edgesstep, o, skip, restartright);
+    extra.lower(s, o, skip, restartright);
+    s.rows = static_cast<int32_t>(lowerrows);
+    filler(s);
+}
+
+}  // namespace rastel

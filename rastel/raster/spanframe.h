@@ -1,0 +1,154 @@
+// The pixel walk every span filler shares: per row, the span ends rounded to
+// nearest (right end exclusive), the reciprocal estimate of the unclipped
+// width, clipping to the viewport's columns, then aligned groups of four
+// pixels (a lead group up to the first 16-byte boundary, full groups, a tail
+// group) with their lane masks. A family supplies what one row draws.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/records.h"
+#include "rastel/raster/simd.h"
+
+namespace rastel {
+
+// One row after clipping: pixels xs to xs + count - 1.
+struct rowextent {
+    int32_t xs;
+    int32_t count;
+    float cut;   // columns cut off at the left, from the unclipped start
+    float rw;    // reciprocal estimate of the unclipped width
+};
+
+// False when the row draws nothing. The count is 64-bit before it is
+// checked: an edge at NaN or 1e30 rounds to 0x80000000, and a 32-bit
+// difference with the viewport's edge could wrap into a huge positive count.
+inline bool rowspan(simd::f4 edges, rowextent& r) {
+    int32_t xs = simd::roundtoint(simd::lane0(edges));
+    int32_t xe = simd::roundtoint(simd::lane<2>(edges));
+    int32_t width = static_cast<int32_t>(static_cast<uint32_t>(xe) - static_cast<uint32_t>(xs));
+    r.rw = simd::reciprocal12(static_cast<float>(width));
+    const int64_t vleft = viewport.x;
+    const int64_t vright = vleft + viewport.width;
+    int64_t end = std::min<int64_t>(xe, vright);
+    int64_t start = xs;
+    r.cut = 0.0f;
+    if (start < vleft) {
+        r.cut = static_cast<float>(viewport.x) - static_cast<float>(xs);
+        start = vleft;
+    }
+    int64_t count = end - start;
+    if (count <= 0) return false;
+    r.xs = static_cast<int32_t>(start);
+    r.count = static_cast<int32_t>(count);
+    return true;
+}
+
+// Lane of a pixel within its aligned 16-byte group.
+inline int lanein(const void* pixel) { return static_cast<int>((reinterpret_cast<uintptr_t>(pixel) & 15) >> 2); }
+
+template <class T>
+inline T* groupof(T* pixel) {
+    return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(pixel) & ~static_cast<uintptr_t>(15));
+}
+
+// Lanes of the first group for a value that starts at `first` on the span's
+// first pixel (lane `lane`) and grows by d per pixel: (first - lane d) + i d.
+inline simd::f4 firstlanes(float first, float d, int lane) {
+    float base = lane != 0 ? first - static_cast<float>(lane) * d : first;
+    return _mm_add_ps(simd::splat(base), _mm_mul_ps(_mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f), simd::splat(d)));
+}
+// The same for a pair of floats per lane ({u, v, u, v}): lanes 0-1 and 2-3.
+inline void firstpairs(simd::f4 first, simd::f4 d, int lane, simd::f4& lanes01, simd::f4& lanes23) {
+    simd::f4 base = lane != 0 ? _mm_sub_ps(first, _mm_mul_ps(simd::splat(static_cast<float>(lane)), d)) : first;
+    lanes01 = _mm_add_ps(base, _mm_mul_ps(_mm_set_ps(1.0f, 1.0f, 0.0f, 0.0f), d));
+    lanes23 = _mm_add_ps(base, _mm_mul_ps(_mm_set_ps(3.0f, 3.0f, 2.0f, 2.0f), d));
+}
+
+// An 8.8 colour along one row, from the left (words 0-3) and right (words
+// 4-7) colours of the record: the first pixel's colour and the per-pixel
+// step, then the two registers of the first group (lanes 0-1 and 2-3).
+struct rowcolour {
+    simd::i4 lanes01, lanes23, step4;
+
+    rowcolour(simd::i4 colours, const rowextent& r, int lane) {
+        simd::f4 left = simd::wordstofloats(colours);
+        simd::f4 right = simd::wordstofloats(_mm_srli_si128(colours, 8));
+        simd::f4 difference = _mm_mul_ps(_mm_sub_ps(right, left), simd::splat(r.rw));
+        simd::i4 first = simd::floatstowords(_mm_add_ps(left, _mm_mul_ps(simd::splat(r.cut), difference)));
+        simd::i4 step = simd::floatstosteps(difference);
+        simd::i4 base = _mm_sub_epi16(first, _mm_mullo_epi16(step, simd::splatwords(static_cast<int16_t>(lane))));
+        base = _mm_unpacklo_epi64(base, base);
+        step = _mm_unpacklo_epi64(step, step);
+        lanes01 = _mm_add_epi16(base, _mm_mullo_epi16(step, _mm_set_epi16(1, 1, 1, 1, 0, 0, 0, 0)));
+        lanes23 = _mm_add_epi16(base, _mm_mullo_epi16(step, _mm_set_epi16(3, 3, 3, 3, 2, 2, 2, 2)));
+        step4 = _mm_slli_epi16(step, 2);
+    }
+    void next() {
+        lanes01 = _mm_add_epi16(lanes01, step4);
+        lanes23 = _mm_add_epi16(lanes23, step4);
+    }
+};
+
+// Visits the groups of a span whose first pixel is in lane `lane`: group(mask)
+// draws the current group under the mask and moves on by four pixels.
+template <class Group>
+inline void walkgroups(int lane, int32_t count, Group&& group) {
+    int lead = (4 - lane) & 3;
+    if (lead > 0) {
+        simd::i4 mask = simd::loadmask(leadmasks[lane]);
+        if (count < lead) mask = _mm_and_si128(mask, simd::loadmask(endmasks[lead - count]));
+        group(mask);
+        count -= std::min(lead, count);
+    }
+    const simd::i4 all = _mm_set1_epi32(-1);
+    for (int32_t n = count >> 2; n > 0; --n) group(all);
+    if ((count & 3) != 0) group(simd::loadmask(tailmasks[count & 3]));
+}
+
+// The row loop: for each of s.rows rows, the family draws the row's span
+// (when it has pixels), then every interpolated field takes its step. The
+// steps are read once; the record is left describing the row below.
+//   family(const spanrecord&)                 reads the target, its fields, steps
+//   drawrow(int32_t row, rowextent, edges)    draws one row
+//   nextrow()                                 advances its own fields
+//   save(spanrecord&)                         writes them back
+template <class family>
+inline void spanframe(spanrecord& s) {
+    family f(s);
+    simd::f4 edges = simd::load(s.edges);
+    const simd::f4 edgesstep = simd::load(s.edgesstep);
+    int32_t row = s.row;
+    for (int32_t n = s.rows; n > 0; --n, ++row) {
+        rowextent r;
+        if (rowspan(edges, r)) f.drawrow(row, r, edges);
+        edges = _mm_add_ps(edges, edgesstep);
+        f.nextrow();
+    }
+    s.row = row;
+    simd::store(s.edges, edges);
+    f.save(s);
+}
+
+// Depth along a row: dz from the unclipped width, z0 at the first pixel.
+struct rowdepth {
+    float z0, dz;
+    rowdepth(simd::f4 edges, const rowextent& r) {
+        float zl = simd::lane<1>(edges), zr = simd::lane<3>(edges);
+        dz = (zr - zl) * r.rw;
+        z0 = zl + r.cut * dz;
+    }
+};
+
+// The render target as a span filler sees it, read at every call.
+struct targetrows {
+    uint32_t* colour = currentcolourbuffer;
+    float* depth = currentdepthbuffer;
+    int64_t stride = currentstride;
+
+    uint32_t* colourrow(int32_t row) const { return colour + row * stride; }
+    float* depthrow(int32_t row) const { return depth + row * stride; }
+};
+
+}  // namespace rastel

@@ -1,0 +1,167 @@
+// Buffers with guard bands for the rasteriser's tests: one target drawn by
+// the code under test and a twin drawn by the scalar reference, bound as the
+// process-wide render target, with a viewport inside both and random
+// contents everywhere (guard pixels included), compared whole.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/records.h"
+#include "support/rasterreference.h"
+
+namespace rastertest {
+
+template <class T>
+struct alignedbuffer {
+    T* data = nullptr;
+    size_t count = 0;
+    explicit alignedbuffer(size_t n) : count(n) {
+        // Whole 16-byte groups, as the span fillers read and write them.
+        size_t bytes = (n * sizeof(T) + 15) / 16 * 16;
+        data = static_cast<T*>(std::aligned_alloc(16, bytes));
+    }
+    ~alignedbuffer() { std::free(data); }
+    alignedbuffer(const alignedbuffer&) = delete;
+    alignedbuffer& operator=(const alignedbuffer&) = delete;
+};
+
+// A target of `rows` rows of `stride` pixels whose viewport leaves guard
+// columns and rows on every side.
+struct twintarget {
+    int32_t stride, rows;
+    rasterref::target viewport;   // the viewport rectangle (buffers unset)
+    alignedbuffer<uint32_t> colour, refcolour;
+    alignedbuffer<float> depth, refdepth;
+    std::vector<uint32_t> initialcolour;
+    std::vector<float> initialdepth;
+
+    twintarget(int32_t stride_, int32_t rows_, int32_t vx, int32_t vy, int32_t vw, int32_t vh, std::mt19937& rng)
+        : stride(stride_), rows(rows_), colour(size_t(stride_) * rows_), refcolour(size_t(stride_) * rows_),
+          depth(size_t(stride_) * rows_), refdepth(size_t(stride_) * rows_) {
+        viewport.vx = vx; viewport.vy = vy; viewport.vw = vw; viewport.vh = vh;
+        size_t n = size_t(stride) * rows;
+        initialcolour.resize(n);
+        initialdepth.resize(n);
+        std::uniform_real_distribution<float> depths(0.0f, 1.2f);
+        for (size_t i = 0; i < n; ++i) {
+            initialcolour[i] = static_cast<uint32_t>(rng());
+            // Mostly empty depth, some near values that hide parts.
+            initialdepth[i] = (rng() % 4 == 0) ? depths(rng) : rastel::emptydepth;
+        }
+        reset();
+    }
+
+    void reset() {
+        size_t n = size_t(stride) * rows;
+        std::memcpy(colour.data, initialcolour.data(), n * 4);
+        std::memcpy(refcolour.data, initialcolour.data(), n * 4);
+        std::memcpy(depth.data, initialdepth.data(), n * 4);
+        std::memcpy(refdepth.data, initialdepth.data(), n * 4);
+    }
+
+    // Binds the tested buffers (either may be left out) as the current target.
+    void bind(bool withcolour, bool withdepth) const {
+        rastel::currentcolourbuffer = withcolour ? colour.data : nullptr;
+        rastel::currentdepthbuffer = withdepth ? depth.data : nullptr;
+        rastel::currentstride = stride;
+        rastel::viewport = {viewport.vx, viewport.vy, viewport.vw, viewport.vh, 0.0f, 1.0f};
+    }
+
+    rasterref::target reference(bool withcolour, bool withdepth) const {
+        rasterref::target t = viewport;
+        t.colour = withcolour ? refcolour.data : nullptr;
+        t.depth = withdepth ? refdepth.data : nullptr;
+        t.stride = stride;
+        return t;
+    }
+
+    bool insideviewport(size_t i) const {
+        int32_t x = static_cast<int32_t>(i % stride), y = static_cast<int32_t>(i / stride);
+        return x >= viewport.vx && x < viewport.vx + viewport.vw && y >= viewport.vy && y < viewport.vy + viewport.vh;
+    }
+
+    // Every pixel and depth equals the reference's; none outside the
+    // viewport changed. Reports the first difference.
+    ::testing::AssertionResult matches() const {
+        size_t n = size_t(stride) * rows;
+        for (size_t i = 0; i < n; ++i) {
+            if (!insideviewport(i) && (colour.data[i] != initialcolour[i] ||
+                                       std::memcmp(&depth.data[i], &initialdepth[i], 4) != 0))
+                return ::testing::AssertionFailure() << "pixel " << i % stride << "," << i / stride
+                                                     << " outside the viewport changed";
+            if (colour.data[i] != refcolour.data[i])
+                return ::testing::AssertionFailure() << "colour at " << i % stride << "," << i / stride << ": "
+                                                     << std::hex << colour.data[i] << " expected " << refcolour.data[i];
+            if (std::memcmp(&depth.data[i], &refdepth.data[i], 4) != 0)
+                return ::testing::AssertionFailure() << "depth at " << i % stride << "," << i / stride << ": "
+                                                     << depth.data[i] << " expected " << refdepth.data[i];
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+inline rastel::trianglerecord torecord(const rasterref::triangle& t) {
+    rastel::trianglerecord r;
+    std::memset(&r, 0, sizeof r);
+    for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            r.vertices[i].lane[k] = t.v[i][k];
+            r.colours[i].word[k] = t.colour[i][k];
+        }
+        r.texcoords[i] = {{t.tex[i][0], t.tex[i][1], t.tex[i][0], t.tex[i][1]}};
+        r.blendfactors.lane[i] = t.blendfactor[i];
+    }
+    for (int k = 0; k < 4; ++k) r.blendcolour.lane[k] = t.blendcolour[k];
+    r.colour = t.flat;
+    r.constalpha = t.constalpha;
+    r.texels = t.texels;
+    return r;
+}
+
+// Random triangles around a viewport: mostly ordinary ones reaching a little
+// past each edge, some small, some degenerate (shared points, equal rows).
+struct trianglemaker {
+    std::mt19937& rng;
+    const rasterref::target& vp;
+
+    float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+
+    rasterref::triangle make() {
+        rasterref::triangle t{};
+        float margin = 12.0f;
+        float x0 = vp.vx - margin, x1 = float(vp.vx + vp.vw) + margin;
+        float y0 = vp.vy - margin, y1 = float(vp.vy + vp.vh) + margin;
+        int shape = rng() % 10;
+        float cx = uniform(x0, x1), cy = uniform(y0, y1);
+        float reach = shape < 3 ? 4.0f : 40.0f;
+        for (int i = 0; i < 3; ++i) {
+            t.v[i][0] = shape < 6 ? uniform(x0, x1) : cx + uniform(-reach, reach);
+            t.v[i][1] = shape < 6 ? uniform(y0, y1) : cy + uniform(-reach, reach);
+            float z = uniform(0.05f, 1.0f);
+            t.v[i][2] = z;
+            t.v[i][3] = z;
+            for (int k = 0; k < 4; ++k) t.colour[i][k] = static_cast<uint16_t>(rng());
+            t.tex[i][0] = uniform(-200.0f, 300.0f);
+            t.tex[i][1] = uniform(-200.0f, 300.0f);
+            t.blendfactor[i] = uniform(0.0f, 1.0f);
+        }
+        if (shape == 9) {   // degenerate: a shared point, or one row
+            if (rng() % 2) { t.v[2][0] = t.v[0][0]; t.v[2][1] = t.v[0][1]; }
+            else { t.v[1][1] = t.v[0][1]; t.v[2][1] = t.v[0][1] + uniform(0.0f, 0.9f); }
+        }
+        if (shape == 8) t.v[1][1] = t.v[0][1];   // flat top or bottom
+        for (int k = 0; k < 4; ++k) t.blendcolour[k] = float(rng() % 256) * 256.0f;
+        t.flat = static_cast<uint32_t>(rng());
+        t.constalpha = static_cast<uint32_t>(rng() % 257) * 0x00010001u;
+        return t;
+    }
+};
+
+}  // namespace rastertest
