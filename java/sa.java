@@ -11,4 +11,8 @@ public class sa {
     public native void da(long unused);
 
     // ---- screen primitives ----
+    public static native void f(long state, float x0, float y0, float x1, float y1, float x2, float y2,
+                                int colour0, int colour1, int colour2);
+    public static native void I(long state, int unused1, int x0, int y0, int x1, int y1, int colour, int width,
+                                int unused2);
 }

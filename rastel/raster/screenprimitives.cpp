@@ -67,7 +67,12 @@ void filltriangle2d(const trianglerecord& t) {
 
 void drawthickline(const rendercontext& context, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                    uint32_t colour, int32_t width) {
-    if (context.colourbuffer == nullptr) return;
+    drawthickline(context.colourbuffer, context.clipleft, context.cliptop, x0, y0, x1, y1, colour, width);
+}
+
+void drawthickline(const uint32_t* colourbuffer, int32_t clipleft, int32_t cliptop, int32_t x0, int32_t y0,
+                   int32_t x1, int32_t y1, uint32_t colour, int32_t width) {
+    if (colourbuffer == nullptr) return;
     // 64-bit throughout: the 16.16 direction times the width, and the end
     // points moved by the clip corner, overflow 32 bits for far-apart end
     // points or wide lines; the setup then clips the quad to the viewport.
@@ -78,8 +83,8 @@ void drawthickline(const rendercontext& context, int32_t x0, int32_t y0, int32_t
     const int64_t px = ny > nx ? -ny : ny, py = ny > nx ? nx : -nx;
     const int64_t ox = (px * width) >> 17, oy = (py * width) >> 17;
     const int64_t ox1 = (px * width + 1) >> 17, oy1 = (py * width + 1) >> 17;
-    const int64_t ax = static_cast<int64_t>(x0) - context.clipleft, ay = static_cast<int64_t>(y0) - context.cliptop;
-    const int64_t bx = static_cast<int64_t>(x1) - context.clipleft, by = static_cast<int64_t>(y1) - context.cliptop;
+    const int64_t ax = static_cast<int64_t>(x0) - clipleft, ay = static_cast<int64_t>(y0) - cliptop;
+    const int64_t bx = static_cast<int64_t>(x1) - clipleft, by = static_cast<int64_t>(y1) - cliptop;
     auto corner = [](int64_t x, int64_t y) {
         return f32x4{{static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f}};
     };

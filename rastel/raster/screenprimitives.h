@@ -25,6 +25,9 @@ void filltriangle2d(const trianglerecord& t);
 // buffer, end points taken relative to the clip rectangle's corner.
 void drawthickline(const rendercontext& context, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                    uint32_t colour, int32_t width);
+// The same with the context's colour buffer and clip corner given.
+void drawthickline(const uint32_t* colourbuffer, int32_t clipleft, int32_t cliptop, int32_t x0, int32_t y0,
+                   int32_t x1, int32_t y1, uint32_t colour, int32_t width);
 
 // One Gouraud triangle in screen pixels, into whichever buffers are bound.
 void drawscreengouraud(float x0, float y0, float x1, float y1, float x2, float y2, uint32_t colour0,

@@ -1,0 +1,90 @@
+// Gouraud depth-tested triangles of about 16, 256 and 4,096 pixels into a
+// 1024 x 768 target (drawgouraudtriangle<nofog,noheightblend,colourdepth,
+// opaque>), against memset of the same colour buffer in the same run.
+// Each pass draws the whole list over a cleared depth buffer.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "bench/rastertriangles.h"
+#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/gouraudtriangle.h"
+
+using namespace rastel;
+using namespace rasterbench;
+
+namespace {
+
+struct target {
+    uint32_t* colour;
+    float* depth;
+    target() {
+        colour = static_cast<uint32_t*>(std::aligned_alloc(64, targetwidth * targetheight * 4));
+        depth = static_cast<float*>(std::aligned_alloc(64, targetwidth * targetheight * 4));
+        std::memset(colour, 0, targetwidth * targetheight * 4);
+        cleardepth();
+        currentcolourbuffer = colour;
+        currentdepthbuffer = depth;
+        currentstride = targetwidth;
+        viewport = {0, 0, targetwidth, targetheight, 0.0f, 1.0f};
+    }
+    ~target() {
+        std::free(colour);
+        std::free(depth);
+    }
+    void cleardepth() {
+        for (int i = 0; i < targetwidth * targetheight; ++i) depth[i] = emptydepth;
+    }
+};
+
+std::vector<trianglerecord> records(double area) {
+    std::vector<trianglerecord> list;
+    for (const screentriangle& s : maketriangles(area, area > 1000 ? 512 : 4096, 1234)) {
+        trianglerecord t{};
+        for (int i = 0; i < 3; ++i) {
+            t.vertices[i] = {{s.x[i], s.y[i], s.z, s.z}};
+            for (int k = 0; k < 4; ++k) t.colours[i].word[k] = static_cast<uint16_t>(((s.colour[i] >> (8 * k)) & 0xFF) << 8);
+        }
+        list.push_back(t);
+    }
+    return list;
+}
+
+void gouraudtriangles(benchmark::State& state) {
+    const double area = static_cast<double>(state.range(0));
+    target t;
+    std::vector<trianglerecord> list = records(area);
+    trianglesetup draw = choosegouraudtriangle(false, false, buffers::colourdepth, alphamode::opaque);
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.cleardepth();
+        state.ResumeTiming();
+        for (const trianglerecord& r : list) draw(r);
+        triangles += static_cast<int64_t>(list.size());
+        benchmark::ClobberMemory();
+    }
+    state.counters["triangles/s"] = benchmark::Counter(double(triangles), benchmark::Counter::kIsRate);
+    state.counters["Mpixels/s"] = benchmark::Counter(double(triangles) * area / 1e6, benchmark::Counter::kIsRate);
+    state.counters["bytes/s"] = benchmark::Counter(double(triangles) * area * 4, benchmark::Counter::kIsRate,
+                                                   benchmark::Counter::kIs1024);
+}
+BENCHMARK(gouraudtriangles)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+// The same colour buffer written whole with memset: the bytes-per-second bound.
+void memsettarget(benchmark::State& state) {
+    target t;
+    for (auto _ : state) {
+        std::memset(t.colour, static_cast<int>(state.iterations() & 0xFF), targetwidth * targetheight * 4);
+        benchmark::ClobberMemory();
+    }
+    double pixels = double(state.iterations()) * targetwidth * targetheight;
+    state.counters["Mpixels/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsRate);
+    state.counters["bytes/s"] = benchmark::Counter(pixels * 4, benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
+}
+BENCHMARK(memsettarget)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
