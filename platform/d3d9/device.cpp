@@ -569,7 +569,8 @@ private:
             copy.push_back(tokens[i]);
             if (tokens[i] == D3DSHADER_END) break;
         }
-        if (HRESULT hr = enter(method, this, tokens, copy.size()); failed(hr)) return hr;
+        // logged by content: the version token and the length read, end token included
+        if (HRESULT hr = enter(method, this, copy.empty() ? 0u : copy[0], copy.size()); failed(hr)) return hr;
         bool ended = copy.size() >= 2 && copy.back() == D3DSHADER_END;
         if (!out || !ended || (copy[0] & 0xFFFF0000) != versionmask) return D3DERR_INVALIDCALL;
         return handout<Interface>(new Shader<Interface>(std::move(copy)), out);

@@ -10,6 +10,8 @@
 
 namespace quildx {
 
+using namespace d3d9;
+
 template <class T>
 T* fromhandle(jlong handle) {
     return reinterpret_cast<T*>(static_cast<uintptr_t>(handle));

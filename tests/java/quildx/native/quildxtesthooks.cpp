@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/d3d9/standin.h"
 #include "quildx/devicecontext.h"
@@ -132,6 +133,50 @@ JNIEXPORT jlong JNICALL Java_testhooks_QuildxHooks_createIndexBuffer(JNIEnv*, jc
 
 JNIEXPORT void JNICALL Java_testhooks_QuildxHooks_release(JNIEnv*, jclass, jlong handle) {
     object<IUnknown>(handle)->Release();
+}
+
+JNIEXPORT jlong JNICALL Java_testhooks_QuildxHooks_address(JNIEnv* env, jclass, jobject buffer) {
+    return jlong(reinterpret_cast<uintptr_t>(env->GetDirectBufferAddress(buffer)));
+}
+
+// A light record's 26 words: Type, then every float member's bits in order.
+JNIEXPORT jintArray JNICALL Java_testhooks_QuildxHooks_lightRecord(JNIEnv* env, jclass, jlong light) {
+    static_assert(sizeof(D3DLIGHT9) == 26 * 4);
+    return intarray(env, object<uint32_t>(light), 26);
+}
+
+// The light the device holds at an index, as lightRecord; null when none.
+JNIEXPORT jintArray JNICALL Java_testhooks_QuildxHooks_deviceLight(JNIEnv* env, jclass, jlong device, jint index) {
+    const auto& lights = standin::state(object<IDirect3DDevice9>(device)).lights;
+    auto found = lights.find(DWORD(index));
+    if (found == lights.end()) return nullptr;
+    return intarray(env, reinterpret_cast<const uint32_t*>(&found->second), 26);
+}
+
+JNIEXPORT jfloatArray JNICALL Java_testhooks_QuildxHooks_shaderConstants(JNIEnv* env, jclass, jlong device,
+                                                                         jboolean pixel, jint start, jint count) {
+    const standin::devicestate& d = standin::state(object<IDirect3DDevice9>(device));
+    const auto& registers = pixel ? d.pixelconstants : d.vertexconstants;
+    jfloatArray out = env->NewFloatArray(count * 4);
+    for (jint i = 0; i < count * 4; ++i) {
+        auto found = registers.find(UINT(start * 4 + i));
+        jfloat value = found == registers.end() ? -1.0f : found->second;
+        env->SetFloatArrayRegion(out, i, 1, &value);
+    }
+    return out;
+}
+
+JNIEXPORT jintArray JNICALL Java_testhooks_QuildxHooks_shaderTokens(JNIEnv* env, jclass, jlong shader) {
+    std::vector<DWORD> tokens = standin::shadertokens(object<IUnknown>(shader));
+    return intarray(env, tokens.data(), jsize(tokens.size()));
+}
+
+JNIEXPORT jint JNICALL Java_testhooks_QuildxHooks_declarationLength(JNIEnv*, jclass, jlong declaration) {
+    return jint(standin::declarationelements(object<IDirect3DVertexDeclaration9>(declaration)).size());
+}
+
+JNIEXPORT jint JNICALL Java_testhooks_QuildxHooks_presents(JNIEnv*, jclass, jlong chain) {
+    return standin::presents(object<IDirect3DSwapChain9>(chain));
 }
 
 }  // extern "C"

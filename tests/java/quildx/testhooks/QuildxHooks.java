@@ -6,7 +6,8 @@ public final class QuildxHooks {
 
     private QuildxHooks() {}
 
-    public static final int E_FAIL = 0x80004005, D3DERR_INVALIDCALL = 0x8876086C, D3DERR_NOTAVAILABLE = 0x8876086A;
+    public static final int E_FAIL = 0x80004005, D3DERR_INVALIDCALL = 0x8876086C, D3DERR_NOTAVAILABLE = 0x8876086A,
+            D3DERR_DEVICELOST = 0x88760868;
 
     /** One adapter with the default contents, available, no log, no failures. */
     public static native void reset();
@@ -30,6 +31,19 @@ public final class QuildxHooks {
     public static native int refcount(long object);
     public static native long createIndexBuffer(long device);
     public static native void release(long object);
+
+    /** The address of a direct buffer's memory. */
+    public static native long address(java.nio.ByteBuffer buffer);
+    /** A light record's Type and float members' bits, 26 words in order. */
+    public static native int[] lightRecord(long light);
+    /** The light the device holds at index, as lightRecord; null when none was set. */
+    public static native int[] deviceLight(long device, int index);
+    /** count registers from start; -1 for a component never set. */
+    public static native float[] shaderConstants(long device, boolean pixel, int start, int count);
+    public static native int[] shaderTokens(long shader);
+    /** Elements of a declaration, end marker included. */
+    public static native int declarationLength(long declaration);
+    public static native int presents(long chain);
 
     public static int nameHash(String name) {
         int h = 0x811C9DC5;
