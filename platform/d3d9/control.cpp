@@ -48,6 +48,7 @@ void record(const char* method, const void* object, std::vector<uint64_t> args) 
 
 HRESULT injected(const char* method) {
     auto& failures = log().failures;
+    if (failures.empty()) return S_OK;
     auto found = failures.find(method);
     if (found == failures.end()) return S_OK;
     HRESULT result = found->second.result;
