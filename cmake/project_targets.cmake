@@ -48,7 +48,12 @@ function(project_junit area)
   endif()
   set(cmd ${PROJECT_SOURCE_DIR}/cmake/run_java.sh)
   if(ARG_DISPLAY)
-    set(cmd xvfb-run -n ${ARG_SERVER} -s "-screen 0 1280x1024x24" ${cmd})
+    # Display numbers are fixed per area and offset per build tree, so that
+    # suites of several trees on one machine never share a display.
+    string(MD5 treehash ${PROJECT_BINARY_DIR})
+    string(SUBSTRING ${treehash} 0 3 treehash)
+    math(EXPR display "0x${treehash} * 8 + 200 + ${ARG_SERVER} % 8")
+    set(cmd xvfb-run -n ${display} -s "-screen 0 1280x1024x24" ${cmd})
   endif()
   add_test(NAME java_${area}
     COMMAND ${cmd} org.junit.platform.console.ConsoleLauncher
