@@ -1,0 +1,165 @@
+// Textured span fillers: filltexturedspan<depth, texel, addressing,
+// secondary> (42 members). Each pixel takes the texel at (z x u/z, z x v/z)
+// of a 128 x 128 texture in rows 256 texels apart, multiplies it channel by
+// channel by the Gouraud colour (upper half of texel byte x 8.8 word), adds
+// the upper byte of the secondary colour in the secondary members, and then
+// writes it (opaque, colourkey) or blends it with the target (texelalpha,
+// constalpha, colourkeyconstalpha).
+#pragma once
+#include "rastel/raster/modes.h"
+#include "rastel/raster/spanframe.h"
+
+namespace rastel {
+
+// Texel indices of four lanes from {pu, pv} pairs of lanes 0-1 and 2-3:
+// wrap keeps the low seven bits of the truncated product (NaN and out of
+// range truncate to 0x80000000, index 0); clamp limits to 0..127 first (a
+// NaN gives 0), then truncates. Packed as v x 256 + u in four 16-bit words.
+template <addressing address>
+inline uint64_t texelindices(simd::f4 p01, simd::f4 p23) {
+    simd::i4 i01, i23;
+    if constexpr (address == addressing::wrap) {
+        const simd::i4 low7 = _mm_set1_epi32(127);
+        i01 = _mm_and_si128(_mm_cvttps_epi32(p01), low7);
+        i23 = _mm_and_si128(_mm_cvttps_epi32(p23), low7);
+    } else {
+        const simd::f4 zero = _mm_setzero_ps(), top = simd::splat(127.0f);
+        i01 = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(p01, zero), top));
+        i23 = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(p23, zero), top));
+    }
+    simd::i4 words = _mm_packs_epi32(i01, i23);       // u0 v0 u1 v1 u2 v2 u3 v3
+    simd::i4 bytes = _mm_packus_epi16(words, words);  // u (low byte), v (high byte)
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(bytes));
+}
+
+inline simd::i4 fetchtexels(const uint32_t* texels, uint64_t indices) {
+    return _mm_set_epi32(static_cast<int32_t>(texels[(indices >> 48) & 0xFFFF]),
+                         static_cast<int32_t>(texels[(indices >> 32) & 0xFFFF]),
+                         static_cast<int32_t>(texels[(indices >> 16) & 0xFFFF]),
+                         static_cast<int32_t>(texels[indices & 0xFFFF]));
+}
+
+// Word 3 (alpha) of each pixel spread over its four words.
+inline simd::i4 alphawords(simd::i4 pixels) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+template <depthmode depth, texel kind, addressing address, bool secondary>
+struct texturedspan {
+    static constexpr bool testsdepth = depth != depthmode::colouronly;
+    static constexpr bool constweight = kind == texel::constalpha || kind == texel::colourkeyconstalpha;
+
+    targetrows target;
+    const uint32_t* texels;
+    simd::i4 colours, coloursstep, secondarywords, secondarystep;
+    simd::f4 texcoords, texcoordsstep;
+    simd::i4 texelweight, targetweight;   // a x 256 and 256 - a per word
+
+    explicit texturedspan(const spanrecord& s)
+        : texels(s.texels), colours(simd::load(s.colours)), coloursstep(simd::load(s.coloursstep)),
+          texcoords(simd::load(s.texcoords)), texcoordsstep(simd::load(s.texcoordsstep)) {
+        if constexpr (secondary) {
+            secondarywords = simd::load(s.secondary);
+            secondarystep = simd::load(s.secondarystep);
+        }
+        if constexpr (constweight) {
+            simd::i4 a = _mm_set1_epi32(static_cast<int32_t>(s.constalpha));
+            texelweight = _mm_slli_epi16(a, 8);
+            targetweight = _mm_sub_epi16(simd::splatwords(0x100), a);
+        }
+    }
+
+    void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
+        uint32_t* first = target.colourrow(row) + r.xs;
+        uint32_t* p = groupof(first);
+        float* dp = nullptr;
+        if constexpr (testsdepth) {
+            dp = groupof(target.depthrow(row) + r.xs);
+            _mm_prefetch(reinterpret_cast<const char*>(dp), _MM_HINT_T1);
+        }
+        _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T2);
+        const int lane = lanein(first);
+        rowdepth d(edges, r);
+        simd::f4 z = firstlanes(d.z0, d.dz, lane);
+        const simd::f4 z4 = simd::splat(4.0f * d.dz);
+        rowcolour c(colours, r, lane);
+        rowcolour sc = secondary ? rowcolour(secondarywords, r, lane) : c;
+        // u/z and v/z along the row: {u, v, u, v} pairs for lanes 0-1 and 2-3.
+        simd::f4 left = _mm_movelh_ps(texcoords, texcoords), right = _mm_movehl_ps(texcoords, texcoords);
+        simd::f4 duv = _mm_mul_ps(_mm_sub_ps(right, left), simd::splat(r.rw));
+        simd::f4 uv01, uv23;
+        firstpairs(_mm_add_ps(left, _mm_mul_ps(simd::splat(r.cut), duv)), duv, lane, uv01, uv23);
+        const simd::f4 uv4 = _mm_mul_ps(simd::splat(4.0f), duv);
+
+        walkgroups(lane, r.count, [&](simd::i4 mask) {
+            if constexpr (testsdepth) mask = _mm_and_si128(mask, simd::depthpasses(z, simd::loaddepths(dp)));
+            if (simd::lanebits(mask) != 0) {
+                simd::f4 p01 = _mm_mul_ps(_mm_shuffle_ps(z, z, _MM_SHUFFLE(1, 1, 0, 0)), uv01);
+                simd::f4 p23 = _mm_mul_ps(_mm_shuffle_ps(z, z, _MM_SHUFFLE(3, 3, 2, 2)), uv23);
+                simd::i4 raw = fetchtexels(texels, texelindices<address>(p01, p23));
+                simd::i4 low = simd::mulhigh(simd::byteswordslow(raw), c.lanes01);
+                simd::i4 high = simd::mulhigh(simd::byteswordshigh(raw), c.lanes23);
+                if constexpr (secondary) {
+                    low = _mm_adds_epu16(low, _mm_srli_epi16(sc.lanes01, 8));
+                    high = _mm_adds_epu16(high, _mm_srli_epi16(sc.lanes23, 8));
+                }
+                if constexpr (kind == texel::colourkey || kind == texel::colourkeyconstalpha)
+                    mask = _mm_andnot_si128(_mm_cmpeq_epi32(raw, _mm_setzero_si128()), mask);
+                simd::i4 pixels;
+                if constexpr (kind == texel::opaque || kind == texel::colourkey) {
+                    pixels = _mm_packus_epi16(low, high);
+                } else if constexpr (kind == texel::texelalpha) {
+                    // Drawn where a > 128: (p a + d (256 - a)) >> 8 in 16-bit words.
+                    simd::i4 alow = alphawords(low), ahigh = alphawords(high);
+                    const simd::i4 half = simd::splatwords(128), full = simd::splatwords(0x100);
+                    simd::i4 drawn = _mm_packs_epi16(_mm_cmpgt_epi16(alow, half), _mm_cmpgt_epi16(ahigh, half));
+                    mask = _mm_and_si128(mask, drawn);
+                    simd::i4 old = simd::loadgroup(p);
+                    simd::i4 blendlow = _mm_srli_epi16(
+                        _mm_add_epi16(_mm_mullo_epi16(low, alow),
+                                      _mm_mullo_epi16(simd::byteswordslow(old), _mm_sub_epi16(full, alow))), 8);
+                    simd::i4 blendhigh = _mm_srli_epi16(
+                        _mm_add_epi16(_mm_mullo_epi16(high, ahigh),
+                                      _mm_mullo_epi16(simd::byteswordshigh(old), _mm_sub_epi16(full, ahigh))), 8);
+                    pixels = _mm_packus_epi16(blendlow, blendhigh);
+                } else {
+                    // ((p a) >> 8) + ((d (256 - a)) >> 8), each truncated, limited to 255.
+                    simd::i4 old = simd::loadgroup(p);
+                    simd::i4 blendlow = _mm_add_epi16(simd::mulhigh(low, texelweight),
+                                                      simd::mulhigh(simd::bytesx256low(old), targetweight));
+                    simd::i4 blendhigh = _mm_add_epi16(simd::mulhigh(high, texelweight),
+                                                       simd::mulhigh(simd::bytesx256high(old), targetweight));
+                    pixels = _mm_packus_epi16(blendlow, blendhigh);
+                }
+                simd::storemasked(p, mask, pixels);
+                if constexpr (depth == depthmode::depthwrite) simd::storemasked(dp, mask, z);
+            }
+            p += 4;
+            if constexpr (testsdepth) dp += 4;
+            z = _mm_add_ps(z, z4);
+            uv01 = _mm_add_ps(uv01, uv4);
+            uv23 = _mm_add_ps(uv23, uv4);
+            c.next();
+            if constexpr (secondary) sc.next();
+        });
+    }
+    void nextrow() {
+        colours = _mm_add_epi16(colours, coloursstep);
+        if constexpr (secondary) secondarywords = _mm_add_epi16(secondarywords, secondarystep);
+        texcoords = _mm_add_ps(texcoords, texcoordsstep);
+    }
+    void save(spanrecord& s) const {
+        simd::store(s.colours, colours);
+        if constexpr (secondary) simd::store(s.secondary, secondarywords);
+        simd::store(s.texcoords, texcoords);
+    }
+};
+
+template <depthmode depth, texel kind, addressing address, bool secondary>
+void filltexturedspan(spanrecord& s) {
+    static_assert(depth != depthmode::depthtest || (kind == texel::texelalpha && secondary),
+                  "the only depth-testing textured fillers are the texel-alpha ones with a secondary colour");
+    spanframe<texturedspan<depth, kind, address, secondary>>(s);
+}
+
+}  // namespace rastel

@@ -1,0 +1,106 @@
+// Textured triangle setups: drawtexturedtriangle<fog, heightblend, buffers,
+// texel, addressing> (80 members). Each prepares a multiply colour and, with
+// fog or height blend, an additive secondary colour per vertex, divides the
+// texture coordinates by depth once per vertex (u/z, v/z, with the
+// reciprocal estimate), and calls one filltexturedspan member per half.
+#pragma once
+#include "rastel/raster/colourprep.h"
+#include "rastel/raster/gouraudtriangle.h"
+#include "rastel/raster/texturedspan.h"
+
+namespace rastel {
+
+// Multiply colour M and secondary colour S of each vertex, per channel:
+//   fog and height blend: M = (1 - f)((1 - E) c), S = f F + (1 - f)(E H)
+//   fog:                  M = (1 - f) c,          S = f F
+//   height blend:         M = (1 - E) c,          S = E H
+//   plain:                M = the record's words,  no S
+template <bool fog, bool heightblend>
+struct texturedattributes {
+    static constexpr bool withsecondary = fog || heightblend;
+    colourattribute multiply, secondary;
+    pairattribute quotients;
+
+    explicit texturedattributes(const trianglerecord& t) {
+        const simd::f4 one = simd::splat(1.0f);
+        for (int i = 0; i < 3; ++i) {
+            simd::i4 words = simd::load(t.colours[i]);
+            simd::f4 c = simd::wordstofloats(words);
+            if constexpr (!withsecondary) {
+                multiply.start[i] = words;
+                multiply.value[i] = c;
+            } else {
+                simd::f4 m, s;
+                if constexpr (fog && heightblend) {
+                    simd::f4 f = fogfactor(t.vertices[i].lane[2]), e = heightblendfactor(t, i);
+                    simd::f4 rest = _mm_sub_ps(one, f);
+                    m = _mm_mul_ps(rest, _mm_mul_ps(_mm_sub_ps(one, e), c));
+                    s = _mm_add_ps(_mm_mul_ps(f, fogcolourvector.load()),
+                                   _mm_mul_ps(rest, _mm_mul_ps(e, simd::load(t.blendcolour))));
+                } else if constexpr (fog) {
+                    simd::f4 f = fogfactor(t.vertices[i].lane[2]);
+                    m = _mm_mul_ps(_mm_sub_ps(one, f), c);
+                    s = _mm_mul_ps(f, fogcolourvector.load());
+                } else {
+                    simd::f4 e = heightblendfactor(t, i);
+                    m = _mm_mul_ps(_mm_sub_ps(one, e), c);
+                    s = _mm_mul_ps(e, simd::load(t.blendcolour));
+                }
+                multiply.start[i] = simd::floatstowords(m);
+                multiply.value[i] = m;
+                secondary.start[i] = simd::floatstowords(s);
+                secondary.value[i] = s;
+            }
+            // The only division by depth on the textured path.
+            float q = simd::reciprocal12(t.vertices[i].lane[2]);
+            quotients.value[i] = _mm_mul_ps(simd::load(t.texcoords[i]), simd::splat(q));
+        }
+    }
+    void steps(const triangleorder& o) {
+        multiply.steps(o);
+        if constexpr (withsecondary) secondary.steps(o);
+        quotients.steps(o);
+    }
+    void upper(spanrecord& s, const triangleorder& o, int64_t skip, bool longleft) const {
+        multiply.upper(s.colours, s.coloursstep, o, skip, longleft);
+        if constexpr (withsecondary) secondary.upper(s.secondary, s.secondarystep, o, skip, longleft);
+        quotients.upper(s.texcoords, s.texcoordsstep, o, skip, longleft);
+    }
+    void lower(spanrecord& s, const triangleorder& o, int64_t skip, bool restartright) const {
+        multiply.lower(s.colours, s.coloursstep, o, skip, restartright);
+        if constexpr (withsecondary) secondary.lower(s.secondary, s.secondarystep, o, skip, restartright);
+        quotients.lower(s.texcoords, s.texcoordsstep, o, skip, restartright);
+    }
+};
+
+// Which filler a member calls: no depth without a depth buffer; with one,
+// texel-alpha faces of the height-blend groups test without writing, every
+// other face writes the depth of what it draws.
+constexpr depthmode texturedspandepth(bool heightblend, buffers b, texel kind) {
+    if (b != buffers::colourdepth) return depthmode::colouronly;
+    return kind == texel::texelalpha && heightblend ? depthmode::depthtest : depthmode::depthwrite;
+}
+
+template <bool fog, bool heightblend, buffers b, texel kind, addressing address>
+void drawtexturedtriangle(const trianglerecord& t) {
+    static_assert(b != buffers::depthonly, "depth-only triangles use drawdepthtriangle");
+    constexpr bool secondary = fog || heightblend;
+    spanrecord s;
+    s.texels = t.texels;
+    if constexpr (kind == texel::constalpha || kind == texel::colourkeyconstalpha) s.constalpha = t.constalpha;
+    texturedattributes<fog, heightblend> extra(t);
+    extra.steps(ordertriangle(t));
+    setupframe<filltexturedspan<texturedspandepth(heightblend, b, kind), kind, address, secondary>>(t, s, extra);
+}
+
+// The member for a combination of modes, from a table built once; b is
+// colourdepth or colouronly.
+trianglesetup choosetexturedtriangle(bool fog, bool heightblend, buffers b, texel kind, addressing address);
+
+// The member a face needs: the texel kind from the texture's kind (0 opaque,
+// 1 colour key, 2 per-texel alpha) and the face's translucency (a constant
+// alpha in trianglerecord::constalpha), wrap when either wrap flag is set.
+trianglesetup choosetexturedtriangle(bool fog, bool heightblend, buffers b, int texturekind, bool wrapu, bool wrapv,
+                                     bool translucent);
+
+}  // namespace rastel
