@@ -1,0 +1,278 @@
+// The rasteriser against Mesa's llvmpipe, side by side in one run: the same
+// triangle lists (about 16, 256 and 4,096 pixels each, random positions,
+// depth-tested) drawn Gouraud-shaded and textured (128 x 128, opaque, wrap,
+// modulated by the vertex colour, nearest texel) into a 1024 x 768 target.
+// llvmpipe runs through EGL on the surfaceless platform into a framebuffer
+// object, with LP_NUM_THREADS=0 so that it rasterises on the calling thread.
+// Each pass clears the depth buffer and draws the whole list; llvmpipe's pass
+// ends with glFinish. The summary prints ours / llvmpipe per case.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "bench/rastertriangles.h"
+#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/gouraudtriangle.h"
+#include "rastel/raster/texturedtriangle.h"
+
+using namespace rastel;
+using namespace rasterbench;
+
+namespace {
+
+constexpr int texturesize = 128;
+
+int listlength(int64_t area) { return area >= 4096 ? 256 : area >= 256 ? 2048 : 8192; }
+
+const std::vector<screentriangle>& trianglelist(int64_t area) {
+    static std::map<int64_t, std::vector<screentriangle>> lists;
+    auto& list = lists[area];
+    if (list.empty()) list = maketriangles(double(area), listlength(area), 4242);
+    return list;
+}
+
+// 128 x 128 texels, also in the renderer's rows of 256 (left half).
+struct texturedata {
+    std::vector<uint32_t> rgba;     // for GL: bytes R, G, B, A
+    std::vector<uint32_t> slot;     // 128 rows of 256 texels, 0xAARRGGBB
+    texturedata() : rgba(texturesize * texturesize), slot(texturesize * 256) {
+        uint32_t seed = 77;
+        for (int v = 0; v < texturesize; ++v)
+            for (int u = 0; u < texturesize; ++u) {
+                seed = seed * 1664525u + 1013904223u;
+                uint32_t argb = seed | 0xFF000000u;
+                slot[v * 256 + u] = argb;
+                rgba[v * texturesize + u] = (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFF) | ((argb & 0xFF) << 16);
+            }
+    }
+};
+const texturedata& texture() {
+    static texturedata t;
+    return t;
+}
+
+void setcounters(benchmark::State& state, int64_t triangles, double area) {
+    state.counters["triangles/s"] = benchmark::Counter(double(triangles), benchmark::Counter::kIsRate);
+    state.counters["Mpixels/s"] = benchmark::Counter(double(triangles) * area / 1e6, benchmark::Counter::kIsRate);
+}
+
+// ---- ours ----
+
+struct ourtarget {
+    uint32_t* colour;
+    float* depth;
+    ourtarget() {
+        colour = static_cast<uint32_t*>(std::aligned_alloc(64, targetwidth * targetheight * 4));
+        depth = static_cast<float*>(std::aligned_alloc(64, targetwidth * targetheight * 4));
+        std::memset(colour, 0, targetwidth * targetheight * 4);
+        currentcolourbuffer = colour;
+        currentdepthbuffer = depth;
+        currentstride = targetwidth;
+        viewport = {0, 0, targetwidth, targetheight, 0.0f, 1.0f};
+    }
+    ~ourtarget() {
+        std::free(colour);
+        std::free(depth);
+    }
+    void cleardepth() {
+        const __m128 empty = _mm_set1_ps(emptydepth);
+        for (int i = 0; i < targetwidth * targetheight; i += 4) _mm_store_ps(depth + i, empty);
+    }
+};
+
+void ours(benchmark::State& state, bool textured) {
+    const int64_t area = state.range(0);
+    ourtarget target;
+    std::vector<trianglerecord> records;
+    for (const screentriangle& s : trianglelist(area)) {
+        trianglerecord t{};
+        for (int i = 0; i < 3; ++i) {
+            t.vertices[i] = {{s.x[i], s.y[i], s.z, s.z}};
+            for (int k = 0; k < 4; ++k) t.colours[i].word[k] = static_cast<uint16_t>(((s.colour[i] >> (8 * k)) & 0xFF) << 8);
+            t.texcoords[i] = {{s.u[i], s.v[i], s.u[i], s.v[i]}};
+        }
+        t.texels = texture().slot.data();
+        records.push_back(t);
+    }
+    trianglesetup draw = textured
+        ? choosetexturedtriangle(false, false, buffers::colourdepth, texel::opaque, addressing::wrap)
+        : choosegouraudtriangle(false, false, buffers::colourdepth, alphamode::opaque);
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        target.cleardepth();
+        for (const trianglerecord& r : records) draw(r);
+        triangles += static_cast<int64_t>(records.size());
+        benchmark::ClobberMemory();
+    }
+    setcounters(state, triangles, double(area));
+}
+
+// ---- llvmpipe ----
+
+struct mesa {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    GLuint framebuffer = 0, colour = 0, depth = 0, tex = 0;
+    std::string renderer, failure;
+
+    mesa() {
+        // One rasteriser thread, and the software driver whatever the machine has.
+        setenv("LP_NUM_THREADS", "0", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+        auto getplatformdisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getplatformdisplay == nullptr) { failure = "no eglGetPlatformDisplayEXT"; return; }
+        display = getplatformdisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) { failure = "eglInitialize"; return; }
+        const EGLint configattributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        EGLConfig config;
+        EGLint configs = 0;
+        eglChooseConfig(display, configattributes, &config, 1, &configs);
+        eglBindAPI(EGL_OPENGL_API);
+        context = eglCreateContext(display, configs > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
+        if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+            failure = "no OpenGL context";
+            return;
+        }
+        renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetwidth, targetheight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, targetwidth, targetheight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) { failure = "framebuffer"; return; }
+        glViewport(0, 0, targetwidth, targetheight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, targetwidth, targetheight, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glShadeModel(GL_SMOOTH);
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texturesize, texturesize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture().rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+    }
+    ~mesa() {
+        if (display != EGL_NO_DISPLAY) {
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
+            eglTerminate(display);
+        }
+    }
+};
+mesa& gl() {
+    static mesa instance;
+    return instance;
+}
+
+void llvmpipe(benchmark::State& state, bool textured) {
+    mesa& m = gl();
+    if (!m.failure.empty()) {
+        state.SkipWithError(m.failure.c_str());
+        return;
+    }
+    state.SetLabel(m.renderer);
+    const int64_t area = state.range(0);
+    const std::vector<screentriangle>& list = trianglelist(area);
+    std::vector<float> positions, texcoords;
+    std::vector<uint32_t> colours;
+    for (const screentriangle& s : list)
+        for (int i = 0; i < 3; ++i) {
+            // Window depth z: eye z = 1 - 2z under this orthographic projection.
+            positions.insert(positions.end(), {s.x[i], s.y[i], 1.0f - 2.0f * s.z});
+            uint32_t argb = s.colour[i];
+            colours.push_back((argb & 0xFF00FF00u) | ((argb >> 16) & 0xFF) | ((argb & 0xFF) << 16));
+            texcoords.insert(texcoords.end(), {s.u[i] / texturesize, s.v[i] / texturesize});
+        }
+    glVertexPointer(3, GL_FLOAT, 0, positions.data());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
+    if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, texcoords.data());
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    glClearDepth(1.0);
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * list.size()));
+        glFinish();
+        triangles += static_cast<int64_t>(list.size());
+    }
+    setcounters(state, triangles, double(area));
+}
+
+void oursgouraud(benchmark::State& state) { ours(state, false); }
+void ourstextured(benchmark::State& state) { ours(state, true); }
+void llvmpipegouraud(benchmark::State& state) { llvmpipe(state, false); }
+void llvmpipetextured(benchmark::State& state) { llvmpipe(state, true); }
+
+BENCHMARK(oursgouraud)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(llvmpipegouraud)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ourstextured)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(llvmpipetextured)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+// Prints each run as usual and, at the end, ours / llvmpipe in triangles per
+// second for every case measured on both.
+class ratioreporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto found = run.counters.find("triangles/s");
+            if (found != run.counters.end() && !run.error_occurred) rates[run.benchmark_name()] = found->second.value;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nours / llvmpipe (triangles per second):\n");
+        for (const auto& [name, rate] : rates) {
+            if (name.rfind("ours", 0) != 0) continue;
+            auto peer = rates.find("llvmpipe" + name.substr(4));
+            if (peer == rates.end() || peer->second <= 0) continue;
+            std::printf("  %-24s %8.2f\n", name.substr(4).c_str(), rate / peer->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> rates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ratioreporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
