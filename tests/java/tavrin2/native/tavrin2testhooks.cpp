@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/com/unknown.h"
+#include "platform/dxdiag/tree.h"
 #include "tavrin/peer/peerfunctions.h"
 #include "tavrin/peer/windowhandle.h"
 
@@ -28,6 +29,44 @@ jlong handleof(const void* pointer) { return static_cast<jlong>(std::bit_cast<in
 
 template <class T>
 T* pointerof(jlong handle) { return std::bit_cast<T*>(static_cast<intptr_t>(handle)); }
+
+namespace dx = platform::dxdiag;
+
+dx::Property property(const char16_t* name, uint16_t type, const char16_t* text, int64_t integer = 0) {
+    dx::Property p;
+    p.name = name;
+    p.type = type;
+    p.text = text;
+    p.integer = integer;
+    return p;
+}
+
+dx::Container container(const char16_t* name, std::vector<dx::Property> properties,
+                        std::vector<dx::Container> children = {}) {
+    dx::Container c;
+    c.name = name;
+    c.properties = std::move(properties);
+    c.children = std::move(children);
+    return c;
+}
+
+// System information with each value kind, and two display devices.
+std::shared_ptr<const dx::Container> testTree() {
+    return std::make_shared<const dx::Container>(container(u"DxDiag_Root", {}, {
+        container(u"DxDiag_SystemInfo", {
+            property(u"szOSEnglish", dx::VT_BSTR, u"Test OS \u00e9"),
+            property(u"lOffset", dx::VT_I4, u"", -70000),
+            property(u"dwMemory", dx::VT_UI4, u"", 4000000000),
+            property(u"bWHQL", dx::VT_BOOL, u"", 1),
+            property(u"fScale", dx::VT_R8, u""),
+        }),
+        container(u"DxDiag_DisplayDevices", {}, {
+            container(u"0", {property(u"szDescription", dx::VT_BSTR, u"first adapter")}),
+            container(u"1", {property(u"szDescription", dx::VT_BSTR, u"second adapter"),
+                             property(u"dwWidth", dx::VT_UI4, u"", 1280)}),
+        }),
+    }));
+}
 
 }  // namespace
 
@@ -111,6 +150,12 @@ JNIEXPORT void JNICALL Java_tavrin2hooks_Tavrin2Hooks_setCOMPeer(JNIEnv* env, jc
 
 JNIEXPORT void JNICALL Java_tavrin2hooks_Tavrin2Hooks_setNativePointer(JNIEnv* env, jclass, jobject object, jlong pointer) {
     tavrin::peer::setNativePointer(env, object, pointerof<void>(pointer));
+}
+
+// 0: this machine's tree, 1: the test tree, 2: no provider at all.
+JNIEXPORT void JNICALL Java_tavrin2hooks_Tavrin2Hooks_installDxDiagTree(JNIEnv*, jclass, jint kind) {
+    if (kind == 0) dx::installMachineTree();
+    else dx::installTree(kind == 1 ? testTree() : nullptr);
 }
 
 }  // extern "C"

@@ -35,4 +35,7 @@ public final class Tavrin2Hooks {
     public static native void setNativePeer(Object peer, long pointer);
     public static native void setCOMPeer(Object peer, long pointer);
     public static native void setNativePointer(Object object, long pointer);
+
+    /** The tree the diagnostics provider serves: 0 this machine's, 1 the test tree, 2 no provider. */
+    public static native void installDxDiagTree(int kind);
 }
