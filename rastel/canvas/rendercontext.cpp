@@ -7,6 +7,7 @@
 #include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/tables.h"
 #include "rastel/jni/nativeframe.h"
+#include "rastel/util/memorymanager/memorypool.h"
 
 namespace rastel {
 
@@ -89,6 +90,8 @@ rendercontext::~rendercontext() {
     // Render states still linked here would otherwise unlink through this
     // freed record when Java destroys them later.
     detachrenderstates(*this);
+    // Pools made under this context ask nobody for room from now on.
+    detachpools(*this);
     if (currentcontext == this) currentcontext = nullptr;
 }
 

@@ -1,0 +1,62 @@
+#include "rastel/util/memorymanager/memorypool.h"
+
+#include "rastel/canvas/rendercontext.h"
+
+namespace rastel {
+namespace {
+
+memorypool* firstpool = nullptr;
+
+// The callback left a Java exception pending: the frame raises nothing over it.
+class javaexceptionpending : public Exception {
+public:
+    javaexceptionpending() : Exception("") {}
+    void throwtojava(JNIEnv*) override {}
+};
+
+class callbackcount {
+public:
+    explicit callbackcount(int32_t& count) : count(count) { ++count; }
+    ~callbackcount() { --count; }
+    callbackcount(const callbackcount&) = delete;
+    callbackcount& operator=(const callbackcount&) = delete;
+
+private:
+    int32_t& count;
+};
+
+}  // namespace
+
+memorypool::memorypool(rendercontext* context, uint32_t capacity) : memorymanager(capacity), context(context) {
+    nextpool = firstpool;
+    if (firstpool != nullptr) firstpool->prevpool = this;
+    firstpool = this;
+}
+
+memorypool::~memorypool() {
+    if (context != nullptr && context->pool == this) context->pool = nullptr;
+    if (currentcontext != nullptr && currentcontext->pool == this) currentcontext->pool = nullptr;
+    if (prevpool != nullptr) prevpool->nextpool = nextpool;
+    else firstpool = nextpool;
+    if (nextpool != nullptr) nextpool->prevpool = prevpool;
+}
+
+void memorypool::outofspace() {
+    if (context == nullptr) return;
+    // The VM outlives the call; the context may not (Java may destroy it).
+    JavaVM* vm = context->javavm;
+    {
+        callbackcount inprogress(callbacks);
+        context->requestspace();
+    }
+    JNIEnv* env = nullptr;
+    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), jniversion) != JNI_OK) return;
+    if (env->ExceptionCheck()) throw new javaexceptionpending();
+}
+
+void detachpools(rendercontext& context) {
+    for (memorypool* pool = firstpool; pool != nullptr; pool = pool->nextpool)
+        if (pool->context == &context) pool->context = nullptr;
+}
+
+}  // namespace rastel
