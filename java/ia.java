@@ -45,6 +45,22 @@ public class ia {
 
     // ---- render target, viewport, clip, fills and read-back ----
 
+    /** Binds the canvas (cleared), or nothing for null or a destroyed canvas. */
+    public native void n(c canvas);
+    /** Binds a sprite's pixels and a depth target by handle; 0 for none. */
+    public native void da(long sprite, long depthTarget);
+    public native void a();
+    public native void JA(int left, int top, int right, int bottom);
+    public native void V(int left, int top, int right, int bottom);
+    public native void TA(int[] clip);
+    public native void W();
+    public native void pa(int x, int y, int width, int height);
+    public native void PA(int[] viewport);
+    public native void UA(float minDepth, float maxDepth);
+    public native void g(int dx, int dy);
+    public native int[] Y(int x, int y, int width, int height);
+    public native void xa(int x, int y, int width, int height, int[] pixels, int offset, int scansize);
+
     // ---- view, projection, fog, height blend, sun, lights ----
     public native void BA(float[] viewMatrix);
     public native void AA(float[] projectionMatrix);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "rastel/canvas/pixelblock.h"
+#include "rastel/canvas/rendercontext.h"
 
 namespace rastel {
 
@@ -16,6 +17,8 @@ depthtarget* createdepthtarget(int32_t width, int32_t height) {
 
 void destroydepthtarget(depthtarget* target) {
     if (target == nullptr) return;
+    forgettargetbuffers(nullptr, target->data);
+    if (currentcontext != nullptr && currentcontext->bounddepthtarget == target) currentcontext->bounddepthtarget = nullptr;
     freepixelblock(target->data);
     delete target;
 }

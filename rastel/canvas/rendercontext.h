@@ -121,6 +121,11 @@ inline rendercontext& requirecurrentcontext();
 texturecache* createtexturecache(JNIEnv* env, jobject texturesource);
 void destroytexturecache(texturecache* cache);
 
+// Called before a canvas or depth target frees its buffers: a render target
+// that still holds one of them (the current context's, or the process-wide
+// current one) binds nothing instead. Null arguments match nothing.
+void forgettargetbuffers(const void* colour, const void* depth);
+
 // The JNI version every GetEnv of the renderer asks for.
 constexpr jint jniversion = 0x00010001;
 

@@ -1,0 +1,45 @@
+// The natives of Java class `c`: canvas lifetime, resize and presentation.
+#include <jni.h>
+
+#include <memory>
+
+#include "rastel/canvas/canvas.h"
+#include "rastel/canvas/rendercontext.h"
+#include "rastel/jni/binding.h"
+#include "rastel/jni/nativeframe.h"
+
+using namespace rastel;
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_c_ja(JNIEnv* env, jobject self, jint, jobject component, jint width, jint height) {
+    nativeframe(env, [&] {
+        auto made = std::make_unique<canvas>(requirecurrentcontext().javavm, component, width, height);
+        setnativeid<javaclass::c>(env, self, made.get());
+        made.release();
+    });
+}
+
+JNIEXPORT void JNICALL Java_c_o(JNIEnv* env, jobject self, jint) {
+    nativeframe(env, [&] {
+        delete getnativeid<javaclass::c, canvas>(env, self);  // releases buffers and component
+        setnativeid<javaclass::c>(env, self, nullptr);
+    });
+}
+
+JNIEXPORT void JNICALL Java_c_xa(JNIEnv* env, jobject self, jobject component, jint width, jint height) {
+    nativeframe(env, [&] { requirenativeid<javaclass::c, canvas>(env, self).resize(component, width, height); });
+}
+
+JNIEXPORT void JNICALL Java_c_YA(JNIEnv* env, jobject self, jint x, jint y, jint width, jint height) {
+    nativeframe(env, [&] { requirenativeid<javaclass::c, canvas>(env, self).present(x, y, width, height); });
+}
+
+JNIEXPORT void JNICALL Java_c_e(JNIEnv* env, jobject self, jint x, jint y, jint width, jint height, jint dx,
+                                jint dy) {
+    nativeframe(env, [&] {
+        requirenativeid<javaclass::c, canvas>(env, self).presentat(x, y, width, height, dx, dy);
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,91 @@
+// Making a canvas, or a sprite and a depth target, the current render target.
+#include "rastel/canvas/canvas.h"
+#include "rastel/canvas/depthtarget.h"
+#include "rastel/canvas/fill.h"
+#include "rastel/canvas/rendercontext.h"
+#include "rastel/canvas/rendertarget.h"
+#include "rastel/draw2d/sprite.h"
+
+namespace rastel {
+
+void rendercontext::bindcanvas(canvas* target) {
+    boundsprite = nullptr;
+    if (target == nullptr) {
+        // Size and clip are kept; only the buffers go.
+        currentcolourbuffer = nullptr;
+        currentdepthbuffer = nullptr;
+        currentstride = 0;
+        colourbuffer = nullptr;
+        depthbuffer = nullptr;
+        resetviewport();
+        return;
+    }
+    colourbuffer = target->colourbuffer;
+    depthbuffer = target->depthbuffer;
+    width = target->width;
+    height = target->height;
+    clipleft = 0;
+    cliptop = 0;
+    clipright = width;
+    clipbottom = height;
+    currentstride = width;
+    currentcolourbuffer = colourbuffer;
+    currentdepthbuffer = depthbuffer;
+    resetviewport();
+    fillrect(*this, 0, 0, width, height, 0, fillcopy);
+    cleardepth(*this, width, height);
+}
+
+void rendercontext::bindsprite(sprite* colour, depthtarget* depth) {
+    // The depth target is addressed with the sprite's stride and height; a
+    // smaller one would be written beyond its end.
+    if (colour != nullptr && depth != nullptr && depth->data != nullptr &&
+        (depth->width < colour->stride || depth->height < colour->height))
+        throw new IllegalArgumentException("depth target smaller than sprite");
+    int32_t stride = 0;
+    boundsprite = colour;
+    if (colour != nullptr) {
+        colourbuffer = colour->pixels;
+        width = colour->width;
+        height = colour->height;
+        stride = colour->stride;
+    } else {
+        colourbuffer = nullptr;
+    }
+    bounddepthtarget = depth;
+    if (depth != nullptr) {
+        depthbuffer = depth->data;
+        if (colour == nullptr) {
+            width = depth->width;
+            height = depth->height;
+            stride = depth->width;
+        }
+    } else {
+        depthbuffer = nullptr;
+    }
+    clipleft = 0;
+    cliptop = 0;
+    clipright = width;
+    clipbottom = height;
+    currentcolourbuffer = colourbuffer;
+    currentdepthbuffer = depthbuffer;
+    currentstride = stride;
+    resetviewport();
+}
+
+void forgettargetbuffers(const void* colour, const void* depth) {
+    auto matches = [&](const void* buffer) {
+        return buffer != nullptr && (buffer == colour || buffer == depth);
+    };
+    if (currentcontext != nullptr && (matches(currentcontext->colourbuffer) || matches(currentcontext->depthbuffer))) {
+        currentcontext->bindcanvas(nullptr);
+        currentcontext->bounddepthtarget = nullptr;
+    }
+    if (matches(currentcolourbuffer) || matches(currentdepthbuffer)) {
+        currentcolourbuffer = nullptr;
+        currentdepthbuffer = nullptr;
+        currentstride = 0;
+    }
+}
+
+}  // namespace rastel
