@@ -21,7 +21,7 @@ struct depthspan {
         rowdepth d(edges, r);
         simd::f4 z = firstlanes(d.z0, d.dz, lane);
         const simd::f4 z4 = simd::splat(4.0f * d.dz);
-        walkgroups(lane, r.count, [&](simd::i4 mask) {
+        walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
             mask = _mm_and_si128(mask, simd::depthpasses(z, simd::loaddepths(p)));
             simd::storemasked(p, mask, z);
             p += 4;

@@ -43,7 +43,7 @@ struct gouraudspan {
             z = firstlanes(d.z0, d.dz, lane);
             z4 = simd::splat(4.0f * d.dz);
         }
-        walkgroups(lane, r.count, [&](simd::i4 mask) {
+        walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
             if constexpr (depth != depthmode::colouronly)
                 mask = _mm_and_si128(mask, simd::depthpasses(z, simd::loaddepths(dp)));
             if (simd::lanebits(mask) != 0) {

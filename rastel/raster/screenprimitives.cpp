@@ -27,7 +27,7 @@ struct flatspan {
     void drawrow(int32_t row, const rowextent& r, simd::f4) {
         uint32_t* first = colour + row * stride + r.xs;
         uint32_t* p = groupof(first);
-        walkgroups(lanein(first), r.count, [&](simd::i4 mask) {
+        walkgroups(lanein(first), r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
             simd::storemasked(p, mask, pixels);
             p += 4;
         });

@@ -9,6 +9,10 @@
 
 #include "rastel/raster/records.h"
 
+// Group bodies and texel fetches are small and run per four pixels; an
+// out-of-line call there spills every vector of the row.
+#define RASTER_ALWAYS_INLINE __attribute__((always_inline))
+
 namespace rastel::simd {
 
 using f4 = __m128;

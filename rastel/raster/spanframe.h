@@ -94,7 +94,7 @@ struct rowcolour {
 // Visits the groups of a span whose first pixel is in lane `lane`: group(mask)
 // draws the current group under the mask and moves on by four pixels.
 template <class Group>
-inline void walkgroups(int lane, int32_t count, Group&& group) {
+inline RASTER_ALWAYS_INLINE void walkgroups(int lane, int32_t count, Group&& group) {
     int lead = (4 - lane) & 3;
     if (lead > 0) {
         simd::i4 mask = simd::loadmask(leadmasks[lane]);

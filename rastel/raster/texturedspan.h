@@ -16,7 +16,7 @@ namespace rastel {
 // range truncate to 0x80000000, index 0); clamp limits to 0..127 first (a
 // NaN gives 0), then truncates. Packed as v x 256 + u in four 16-bit words.
 template <addressing address>
-inline uint64_t texelindices(simd::f4 p01, simd::f4 p23) {
+inline RASTER_ALWAYS_INLINE uint64_t texelindices(simd::f4 p01, simd::f4 p23) {
     simd::i4 i01, i23;
     if constexpr (address == addressing::wrap) {
         const simd::i4 low7 = _mm_set1_epi32(127);
@@ -32,7 +32,7 @@ inline uint64_t texelindices(simd::f4 p01, simd::f4 p23) {
     return static_cast<uint64_t>(_mm_cvtsi128_si64(bytes));
 }
 
-inline simd::i4 fetchtexels(const uint32_t* texels, uint64_t indices) {
+inline RASTER_ALWAYS_INLINE simd::i4 fetchtexels(const uint32_t* texels, uint64_t indices) {
     return _mm_set_epi32(static_cast<int32_t>(texels[(indices >> 48) & 0xFFFF]),
                          static_cast<int32_t>(texels[(indices >> 32) & 0xFFFF]),
                          static_cast<int32_t>(texels[(indices >> 16) & 0xFFFF]),
@@ -40,7 +40,7 @@ inline simd::i4 fetchtexels(const uint32_t* texels, uint64_t indices) {
 }
 
 // Word 3 (alpha) of each pixel spread over its four words.
-inline simd::i4 alphawords(simd::i4 pixels) {
+inline RASTER_ALWAYS_INLINE simd::i4 alphawords(simd::i4 pixels) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
@@ -91,7 +91,7 @@ struct texturedspan {
         firstpairs(_mm_add_ps(left, _mm_mul_ps(simd::splat(r.cut), duv)), duv, lane, uv01, uv23);
         const simd::f4 uv4 = _mm_mul_ps(simd::splat(4.0f), duv);
 
-        walkgroups(lane, r.count, [&](simd::i4 mask) {
+        walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
             if constexpr (testsdepth) mask = _mm_and_si128(mask, simd::depthpasses(z, simd::loaddepths(dp)));
             if (simd::lanebits(mask) != 0) {
                 simd::f4 p01 = _mm_mul_ps(_mm_shuffle_ps(z, z, _MM_SHUFFLE(1, 1, 0, 0)), uv01);
