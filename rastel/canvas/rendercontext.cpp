@@ -14,10 +14,6 @@ namespace rastel {
 rendercontext* currentcontext = nullptr;
 javacallbackmethods callbackmethods;
 
-// Defaults while the texture cache is not linked in: no cache.
-__attribute__((weak)) texturecache* createtexturecache(JNIEnv*, jobject) { return nullptr; }
-__attribute__((weak)) void destroytexturecache(texturecache*) {}
-
 namespace {
 
 // Leaves the Java error of a failed lookup pending: the frame raises nothing
@@ -72,7 +68,14 @@ rendercontext::rendercontext(JNIEnv* env, jobject javaia, jobject texturesource)
     }
     buildtrigtables();
     buildhsltable();
-    if (env != nullptr && texturesource != nullptr) textures = createtexturecache(env, texturesource);
+    if (env != nullptr && texturesource != nullptr) {
+        try {
+            textures = createtexturecache(env, texturesource);
+        } catch (...) {
+            releasejavaside(env);
+            throw;
+        }
+    }
     // A missing callback must fail here, not when a draw first calls back.
     if (env != nullptr && !lookupcallbackmethods(env)) {
         releasejavaside(env);

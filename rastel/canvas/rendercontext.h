@@ -114,8 +114,7 @@ extern rendercontext* currentcontext;
 // currentcontext, or IllegalStateException when there is none.
 inline rendercontext& requirecurrentcontext();
 
-// Texture cache hooks. The cache defines them; until it is linked in the weak
-// defaults below make a context without a cache. createtexturecache returns
+// Texture cache lifetime, defined with the cache: createtexturecache returns
 // the new cache in its own 16-byte-aligned block (null when there is no
 // memory); destroytexturecache destroys it and frees the block.
 texturecache* createtexturecache(JNIEnv* env, jobject texturesource);
