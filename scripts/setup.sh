@@ -13,3 +13,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# Breakpad, fetched with npm into the build tree (never into the repository).
+"$(dirname "$0")/../cmake/breakpad_fetch.sh" "$(dirname "$0")/../build/_deps"
