@@ -40,6 +40,7 @@ const std::string& getdumpfolder(JNIEnv* env) {
     if (dumpfolderread) return dumpfolder;
     dumpfolder = "/tmp";
     dumpfolderread = true;
+    if (env == nullptr) return dumpfolder;  // a context made without Java, in tests
     std::string folder = readtmpdir(env);
     if (!folder.empty()) dumpfolder = std::move(folder);
     return dumpfolder;

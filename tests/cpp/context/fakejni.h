@@ -40,6 +40,13 @@ struct fakejni {
         functions.DeleteLocalRef = [](JNIEnv* e, jobject) { of(e)->localdeletes++; };
         functions.ExceptionCheck = [](JNIEnv* e) -> jboolean { return of(e)->pending; };
         vmfunctions.GetEnv = [](JavaVM* v, void** out, jint) -> jint { *out = &of(v)->env; return JNI_OK; };
+
+        // Crash-dump support: System.getProperty finds no "java.io.tmpdir".
+        functions.GetStaticMethodID = [](JNIEnv*, jclass, const char* name, const char*) -> jmethodID {
+            return reinterpret_cast<jmethodID>(const_cast<char*>(name));
+        };
+        functions.NewStringUTF = [](JNIEnv* e, const char*) -> jstring { return reinterpret_cast<jstring>(&of(e)->vm); };
+        functions.CallStaticObjectMethodV = [](JNIEnv*, jclass, jmethodID, va_list) -> jobject { return nullptr; };
     }
     fakejni(const fakejni&) = delete;
     fakejni& operator=(const fakejni&) = delete;
