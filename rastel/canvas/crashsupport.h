@@ -1,5 +1,7 @@
-// Crash-dump support: while at least one render context is alive, hardware
-// faults inside the renderer's natives become a minidump and a NativeError.
+// Crash-dump support: while at least one render context is alive, a hardware
+// fault inside a renderer native on the thread that created the first live
+// context becomes a minidump in the dump folder and a NativeError with its
+// path; on other threads it becomes RuntimeException "System exception occured".
 #pragma once
 #include <jni.h>
 

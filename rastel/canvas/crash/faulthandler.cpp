@@ -12,14 +12,13 @@
 
 #include "rastel/jni/nativeframe.h"
 
-extern "C" void rastelfaultlanding();
+extern "C" void rastelfaultlanding();  // faultlanding.cpp
 
 namespace rastel::crash {
 
-// The landing routine calls this; see faultlanding.cpp.
-std::atomic<faulttranslator> currenttranslator{nullptr};
-
 namespace {
+
+std::atomic<faulttranslator> currenttranslator{nullptr};
 
 constexpr int handledsignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previousactions[std::size(handledsignals)];
@@ -171,6 +170,12 @@ void installfaulthandlers(faulttranslator translator) {
     std::call_once(installonce, install);
 }
 
-bool faulthandlersinstalled() { return installed; }
-
 }  // namespace rastel::crash
+
+// Called by the landing routine on the faulting thread, after the signal
+// handler has returned and the thread's signal mask is back.
+extern "C" [[noreturn]] __attribute__((used)) void rastelraisefault(const rastel::crash::faultrecord* record) {
+    using namespace rastel::crash;
+    if (faulttranslator translator = currenttranslator.load()) translator(*record);
+    throw hardwarefault{record->signal};
+}

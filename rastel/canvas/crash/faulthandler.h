@@ -26,12 +26,9 @@ struct hardwarefault {
 // hardwarefault is thrown.
 using faulttranslator = void (*)(const faultrecord& fault);
 
-// Installs the handlers the first time (they stay while the library is
-// loaded) and makes translator the one the landing routine calls.
+// Installs the handlers the first time and makes translator the one the
+// landing routine calls. The handlers stay while the library is loaded, so a
+// fault after the last context is gone still reaches the catch-all.
 void installfaulthandlers(faulttranslator translator);
-
-// Whether the handlers are installed; they are never taken out while the
-// library is loaded, so a fault after the last context still unwinds.
-bool faulthandlersinstalled();
 
 }  // namespace rastel::crash

@@ -1,26 +1,14 @@
 // The landing routine a translated fault resumes in. The signal handler has
-// put a faultrecord at the stack pointer; the routine calls the translator and
-// throws, and its unwind rules make the faulting frame its caller:
+// put a faultrecord at the stack pointer; the routine hands it to
+// rastelraisefault (faulthandler.cpp), which throws, and its unwind rules make the faulting
+// frame its caller:
 //   CFA            = the record's faultsp (the faulting frame's stack pointer)
 //   return address = the record's faultpc
 // marked as a signal frame, so the unwinder looks up the faulting instruction
 // itself rather than the one before a return address. The other registers
 // are those of the fault: the handler changed only the stack and instruction
 // pointers, and the routine touches no callee-saved register.
-#include <atomic>
-
-#include "rastel/canvas/crash/faulthandler.h"
-
-namespace rastel::crash {
-extern std::atomic<faulttranslator> currenttranslator;
-}  // namespace rastel::crash
-
-extern "C" [[noreturn]] __attribute__((used)) void rastelraisefault(const rastel::crash::faultrecord* record) {
-    using namespace rastel::crash;
-    if (faulttranslator translator = currenttranslator.load()) translator(*record);
-    throw hardwarefault{record->signal};
-}
-
+//
 // DW_CFA_def_cfa_expression: DW_OP_breg7 (rsp) 0, DW_OP_deref.
 // DW_CFA_expression, register 16 (return address): DW_OP_breg7 (rsp) 8.
 asm(R"(
