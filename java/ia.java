@@ -72,6 +72,7 @@ public class ia {
     public native void ka(float ambient);
     public native void E(int count, int[] lights, float[] intensities);
     public native void j(int shadowSize);
+    public native void fa(fa pool);
     public native int H();
     public native int XA();
     public native int J();

@@ -5,6 +5,8 @@
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/view.h"
+#include "rastel/util/memorymanager/memoryblock.h"
+#include "rastel/util/memorymanager/memorypool.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
 
@@ -117,5 +119,19 @@ JNIEXPORT void JNICALL Java_ia_oa(JNIEnv* env, jobject, jint, jint, jint, jint, 
                                   jint) {
     nativeframe(env, [] {});
 }
+
+}  // extern "C"
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_ia_fa(JNIEnv* env, jobject, jobject pool) {
+    nativeframe(env, [&] {
+        rendercontext& context = requirecurrentcontext();
+        context.pool = getnativeid<javaclass::fa, memorypool>(env, pool);
+    });
+}
+
+// Reads a counter: cannot fail, so no frame.
+JNIEXPORT jint JNICALL Java_ia_XA(JNIEnv*, jobject) { return totalallocated; }
 
 }  // extern "C"

@@ -75,6 +75,18 @@ class ViewSettingsTest {
     }
 
     @Test
+    void poolIsTakenFromItsJavaObject() {
+        fa pool = new fa();
+        pool.U(0, 65536);
+        context.fa(pool);
+        assertEquals(pool.nativeid, ViewHooks.pool(context.nativeid));
+        assertThrows(NullPointerException.class, () -> context.fa(null));
+        assertEquals(pool.nativeid, ViewHooks.pool(context.nativeid), "unchanged by a null pool");
+        assertTrue(context.XA() >= 0);
+        pool.o(0);
+    }
+
+    @Test
     void countersAndInertNatives() {
         assertEquals(0, context.H());
         assertEquals(0, context.H());

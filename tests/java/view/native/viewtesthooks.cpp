@@ -32,4 +32,8 @@ JNIEXPORT jintArray JNICALL Java_testhooks_ViewHooks_ints(JNIEnv* env, jclass, j
     return result;
 }
 
+JNIEXPORT jlong JNICALL Java_testhooks_ViewHooks_pool(JNIEnv*, jclass, jlong handle) {
+    return reinterpret_cast<jlong>(reinterpret_cast<rendercontext*>(handle)->pool);
+}
+
 }  // extern "C"

@@ -13,4 +13,7 @@ public final class ViewHooks {
     /** suncolour r, g, b, shadowslopex, shadowslopez, shadowshift, lightcount, light 0 colour,
      *  fogcolour, savedfogcolour, heightblendenabled. */
     public static native int[] ints(long context);
+
+    /** The context's memory pool pointer. */
+    public static native long pool(long context);
 }
