@@ -24,6 +24,15 @@ public:
         if (target != nullptr) attach(target);
         return *this;
     }
+    // Moving hands over the place in the block's list: no unlink and relink
+    // of a temporary (the typed allocations return their handle by value).
+    allocatedmemory(allocatedmemory&& other) noexcept { takeover(other); }
+    allocatedmemory& operator=(allocatedmemory&& other) noexcept {
+        if (this == &other) return *this;
+        release();
+        takeover(other);
+        return *this;
+    }
     ~allocatedmemory() { release(); }
 
     // Lets go of the block; frees it when this was its last handle.
@@ -57,6 +66,21 @@ public:
         }
         if (count <= 0) return;
         std::memmove(destination.data, source.data, static_cast<std::size_t>(count) * elementbytes);
+    }
+
+    // This empty handle takes other's place in its block's list; other ends empty.
+    void takeover(allocatedmemory& other) noexcept {
+        block = other.block;
+        data = other.data;
+        prev = other.prev;
+        next = other.next;
+        if (block != nullptr) {
+            (prev != nullptr ? prev->next : block->firsthandle) = this;
+            (next != nullptr ? next->prev : block->lasthandle) = this;
+        }
+        other.prev = other.next = nullptr;
+        other.data = nullptr;
+        other.block = nullptr;
     }
 
     // The handle's links and address agree with its block.

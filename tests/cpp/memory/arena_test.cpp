@@ -131,6 +131,26 @@ TEST_F(memoryarena, SharedBlocksLiveUntilTheirLastHandle) {
     EXPECT_EQ(start, totalallocated);
 }
 
+TEST_F(memoryarena, MovedHandlesTakeTheirPlaceInTheBlock) {
+    memorymanager m(4096);
+    allocatedmemory first = m.allocatearray<1, 1>(8);
+    allocatedmemory middle = first;
+    allocatedmemory last = first;
+    allocatedmemory moved(std::move(middle));
+    EXPECT_TRUE(middle.isnull());
+    EXPECT_EQ(&first, moved.prev);
+    EXPECT_EQ(&last, moved.next);
+    allocatedmemory other = m.allocatearray<1, 1>(8);
+    int32_t before = totalallocated;
+    other = std::move(moved);  // other's own block had no other holder
+    EXPECT_EQ(before - 8, totalallocated);
+    EXPECT_EQ(first.block, other.block);
+    std::vector<allocatedmemory> grown;
+    for (int i = 0; i < 100; ++i) grown.push_back(m.allocatearray<1, 1>(i));  // reallocation moves them
+    for (const allocatedmemory& h : grown) EXPECT_TRUE(h.isvalid());
+    EXPECT_TRUE(m.isvalid());
+}
+
 TEST_F(memoryarena, GrowthStepsFollowTheSinglePrecisionFactor) {
     struct { uint32_t from; uint64_t to; } cases[] = {
         {10485760, 11534336}, {1000, 1100}, {10, 11}, {9, 9}, {1100, 1210}, {4000000000u, 4400000095ull}};
