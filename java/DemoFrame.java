@@ -7,7 +7,8 @@ import java.awt.image.BufferedImage;
 import java.nio.file.Path;
 
 /**
- * The demo's frame: a few rectangles written into a canvas, presented in a
+ * The demo's frame: a few rectangles, a Gouraud triangle and a thick line
+ * drawn into a canvas, presented in a
  * window when a display exists, and read back through the renderer into a
  * PNG file in every case.
  */
@@ -59,6 +60,12 @@ public final class DemoFrame {
             java.util.Arrays.fill(pixels, r[4]);
             context.xa(r[0], r[1], r[2], r[3], pixels, 0, r[2]);
         }
+        // A Gouraud triangle and a thick line through the rasteriser.
+        sa state = new sa();
+        state.S(0, 0, 0, 0, 0);
+        sa.f(state.nativeid, 160f, 12f, 300f, 228f, 24f, 200f, 0xFFFF2020, 0xFF20FF20, 0xFF2020FF);
+        sa.I(state.nativeid, 0, 10, 230, 310, 130, 0xFFFFFFFF, 5, 0);
+        state.ua(state.nativeid, 0);
         int[] frame = context.Y(0, 0, WIDTH, HEIGHT);
         if (window != null) {
             for (int i = 0; i < 20; i++) {  // a couple of seconds on screen
