@@ -16,27 +16,6 @@ using namespace rasterbench;
 
 namespace {
 
-struct target {
-    uint32_t* colour;
-    float* depth;
-    target() {
-        colour = static_cast<uint32_t*>(std::aligned_alloc(64, targetwidth * targetheight * 4));
-        depth = static_cast<float*>(std::aligned_alloc(64, targetwidth * targetheight * 4));
-        std::memset(colour, 0, targetwidth * targetheight * 4);
-        cleardepth();
-        currentcolourbuffer = colour;
-        currentdepthbuffer = depth;
-        currentstride = targetwidth;
-        viewport = {0, 0, targetwidth, targetheight, 0.0f, 1.0f};
-    }
-    ~target() {
-        std::free(colour);
-        std::free(depth);
-    }
-    void cleardepth() {
-        for (int i = 0; i < targetwidth * targetheight; ++i) depth[i] = emptydepth;
-    }
-};
 
 std::vector<trianglerecord> records(double area) {
     std::vector<trianglerecord> list;
@@ -53,7 +32,7 @@ std::vector<trianglerecord> records(double area) {
 
 void gouraudtriangles(benchmark::State& state) {
     const double area = static_cast<double>(state.range(0));
-    target t;
+    benchtarget t;
     std::vector<trianglerecord> list = records(area);
     trianglesetup draw = choosegouraudtriangle(false, false, buffers::colourdepth, alphamode::opaque);
     int64_t triangles = 0;
@@ -74,7 +53,7 @@ BENCHMARK(gouraudtriangles)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMicr
 
 // The same colour buffer written whole with memset: the bytes-per-second bound.
 void memsettarget(benchmark::State& state) {
-    target t;
+    benchtarget t;
     for (auto _ : state) {
         std::memset(t.colour, static_cast<int>(state.iterations() & 0xFF), targetwidth * targetheight * 4);
         benchmark::ClobberMemory();

@@ -67,31 +67,10 @@ void setcounters(benchmark::State& state, int64_t triangles, double area) {
 
 // ---- ours ----
 
-struct ourtarget {
-    uint32_t* colour;
-    float* depth;
-    ourtarget() {
-        colour = static_cast<uint32_t*>(std::aligned_alloc(64, targetwidth * targetheight * 4));
-        depth = static_cast<float*>(std::aligned_alloc(64, targetwidth * targetheight * 4));
-        std::memset(colour, 0, targetwidth * targetheight * 4);
-        currentcolourbuffer = colour;
-        currentdepthbuffer = depth;
-        currentstride = targetwidth;
-        viewport = {0, 0, targetwidth, targetheight, 0.0f, 1.0f};
-    }
-    ~ourtarget() {
-        std::free(colour);
-        std::free(depth);
-    }
-    void cleardepth() {
-        const __m128 empty = _mm_set1_ps(emptydepth);
-        for (int i = 0; i < targetwidth * targetheight; i += 4) _mm_store_ps(depth + i, empty);
-    }
-};
 
 void ours(benchmark::State& state, bool textured) {
     const int64_t area = state.range(0);
-    ourtarget target;
+    benchtarget target;
     std::vector<trianglerecord> records;
     for (const screentriangle& s : trianglelist(area)) {
         trianglerecord t{};

@@ -1,14 +1,48 @@
 // Random triangle lists of a given pixel area inside a 1024 x 768 target,
-// shared by the rasteriser's benchmarks.
+// and that target bound as the renderer's current one, shared by the
+// rasteriser's benchmarks.
 #pragma once
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
+
+#include "rastel/canvas/rendertarget.h"
 
 namespace rasterbench {
 
 constexpr int targetwidth = 1024, targetheight = 768;
+
+// Colour and depth buffers of the target, current for the 3D path while the
+// object lives; colour starts black, depth empty.
+struct benchtarget {
+    uint32_t* colour;
+    float* depth;
+    benchtarget() {
+        colour = static_cast<uint32_t*>(std::aligned_alloc(64, targetwidth * targetheight * 4));
+        depth = static_cast<float*>(std::aligned_alloc(64, targetwidth * targetheight * 4));
+        std::memset(colour, 0, targetwidth * targetheight * 4);
+        cleardepth();
+        rastel::currentcolourbuffer = colour;
+        rastel::currentdepthbuffer = depth;
+        rastel::currentstride = targetwidth;
+        rastel::viewport = {0, 0, targetwidth, targetheight, 0.0f, 1.0f};
+    }
+    ~benchtarget() {
+        std::free(colour);
+        std::free(depth);
+    }
+    benchtarget(const benchtarget&) = delete;
+    benchtarget& operator=(const benchtarget&) = delete;
+    void cleardepth() {
+        const __m128 empty = _mm_set1_ps(rastel::emptydepth);
+        for (int i = 0; i < targetwidth * targetheight; i += 4) _mm_store_ps(depth + i, empty);
+    }
+};
 
 struct screentriangle {
     float x[3], y[3], z;
