@@ -10,20 +10,20 @@ public class ia {
     public long nativeid;
 
     // Scripted callbacks (null: answer false / do nothing / return null).
-    public IntPredicate onTextureRequest;      // sa(S)Z
-    public IntPredicate onTextureDescription;  // IA(S)Z
+    public IntPredicate onTextureInfoRequest;  // sa(S)Z: a texture's description is missing
+    public IntPredicate onTextureRequest;      // IA(S)Z: a texture's texels are missing
     public Runnable onPoolFull;                // l()V
     public java.util.function.Supplier<Object> onNewShadow;  // U()Ljava/lang/Object;
-    public int textureRequests, textureDescriptions, poolFullCalls, newShadowCalls;
+    public int textureInfoRequests, textureRequests, poolFullCalls, newShadowCalls;
 
     public boolean sa(short id) {
-        textureRequests++;
-        return onTextureRequest != null && onTextureRequest.test(id);
+        textureInfoRequests++;
+        return onTextureInfoRequest != null && onTextureInfoRequest.test(id);
     }
 
     public boolean IA(short id) {
-        textureDescriptions++;
-        return onTextureDescription != null && onTextureDescription.test(id);
+        textureRequests++;
+        return onTextureRequest != null && onTextureRequest.test(id);
     }
 
     public void l() {

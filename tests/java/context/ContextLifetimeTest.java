@@ -23,9 +23,9 @@ class ContextLifetimeTest {
     void callbacksLandOnTheObjectThatMadeTheContext() {
         ia first = newContext(), second = newContext();
         List<Integer> firstIds = new ArrayList<>(), secondIds = new ArrayList<>();
-        first.onTextureRequest = id -> { firstIds.add(id); return true; };
-        second.onTextureRequest = id -> { secondIds.add(id); return false; };
-        second.onTextureDescription = id -> id == 7;
+        first.onTextureInfoRequest = id -> { firstIds.add(id); return true; };
+        second.onTextureInfoRequest = id -> { secondIds.add(id); return false; };
+        second.onTextureRequest = id -> id == 7;
 
         assertTrue(ContextHooks.requestTextureInfo(first, (short) -3));
         assertFalse(ContextHooks.requestTextureInfo(second, (short) 32767));
@@ -33,8 +33,8 @@ class ContextLifetimeTest {
         assertEquals(List.of(32767), secondIds);
         assertTrue(ContextHooks.requestTexture(second, (short) 7));
         assertFalse(ContextHooks.requestTexture(second, (short) 8));
-        assertEquals(0, first.textureDescriptions);
-        assertEquals(2, second.textureDescriptions);
+        assertEquals(0, first.textureRequests);
+        assertEquals(2, second.textureRequests);
 
         Object made = new Object();
         second.onNewShadow = () -> made;
@@ -51,7 +51,7 @@ class ContextLifetimeTest {
     @Test
     void anExceptionThrownByACallbackStaysPending() {
         ia context = newContext();
-        context.onTextureRequest = id -> { throw new IllegalStateException("from Java " + id); };
+        context.onTextureInfoRequest = id -> { throw new IllegalStateException("from Java " + id); };
         IllegalStateException e = assertThrows(IllegalStateException.class,
                 () -> ContextHooks.requestTextureInfo(context, (short) 4));
         assertEquals("from Java 4", e.getMessage());

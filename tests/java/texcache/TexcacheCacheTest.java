@@ -11,10 +11,9 @@ import texcachehooks.TexcacheHooks;
  * The texture cache through the real natives: Java answers the renderer's
  * callbacks by handing textures over with ia.na and ia.la.
  *
- * The fixture's hook names are crossed with the callbacks they script: a
- * texture miss calls IA(S)Z, scripted by onTextureDescription and counted in
- * textureDescriptions; a description miss calls sa(S)Z, scripted by
- * onTextureRequest and counted in textureRequests.
+ * A texture miss calls IA(S)Z, scripted by onTextureRequest and counted in
+ * textureRequests; a description miss calls sa(S)Z, scripted by
+ * onTextureInfoRequest and counted in textureInfoRequests.
  */
 class TexcacheCacheTest {
     static final int SIDE = 128, ROW = 256, BLOCK = 128 * 256;
@@ -49,13 +48,13 @@ class TexcacheCacheTest {
 
     /** Answers every texture miss with a uniform texture of colourOf(id). */
     void answerTexels(IntUnaryOperator colourOf) {
-        context.onTextureDescription = id -> {
+        context.onTextureRequest = id -> {
             load(context, id, uniform(colourOf.applyAsInt(id)), 0, false, false, 0, 0);
             return true;
         };
     }
 
-    int texelMisses() { return context.textureDescriptions; }
+    int texelMisses() { return context.textureRequests; }
 
     int lookup(int id) {
         int slot = TexcacheHooks.lookup(context, (short) id);
@@ -75,17 +74,17 @@ class TexcacheCacheTest {
         assertEquals(2, texelMisses());
         assertEquals(-1, lookup(-1), "-1 is no texture");
         assertEquals(2, texelMisses());
-        assertEquals(0, context.textureRequests, "no description was asked for");
+        assertEquals(0, context.textureInfoRequests, "no description was asked for");
         assertEquals(0x11223349, TexcacheHooks.texel(context, 0, 17, 99));
     }
 
     @Test
     void javaSayingNoOrLoadingNothingGivesNoTextureAndIsAskedAgain() {
-        context.onTextureDescription = id -> false;
+        context.onTextureRequest = id -> false;
         assertEquals(-1, lookup(8));
         assertEquals(-1, lookup(8));
         assertEquals(2, texelMisses());
-        context.onTextureDescription = id -> true;  // says yes, loads nothing
+        context.onTextureRequest = id -> true;  // says yes, loads nothing
         assertEquals(-1, lookup(8));
         assertEquals(3, texelMisses());
     }
@@ -122,7 +121,7 @@ class TexcacheCacheTest {
 
     @Test
     void descriptionsArriveThroughTheirOwnCallbackWithEveryValueInPlace() {
-        context.onTextureRequest = id -> {
+        context.onTextureInfoRequest = id -> {
             context.la((short) id, 0x12345, 2, 0x106, 99, 98, true, 0x180, 0x40, -3, 0x105, true, false,
                     true, false, true, 77, true, true, 76);
             return true;
@@ -130,20 +129,20 @@ class TexcacheCacheTest {
         int[] expected = {0x2345, 2, 6, 0x80, 0x40, -3, 5, 1, 0, 0, 1};
         assertArrayEquals(expected, TexcacheHooks.describe(context, (short) 9));
         assertArrayEquals(expected, TexcacheHooks.describe(context, (short) 9));
-        assertEquals(1, context.textureRequests);
+        assertEquals(1, context.textureInfoRequests);
         assertEquals(0, texelMisses());
-        context.onTextureRequest = id -> false;
+        context.onTextureInfoRequest = id -> false;
         assertNull(TexcacheHooks.describe(context, (short) 10));
 
         // Once the id has texels, their description answers.
-        context.onTextureDescription = id -> {
+        context.onTextureRequest = id -> {
             context.na((short) id, uniform(0), -1, 1, 4, 0, 0, false, 3, 2, 0, 0, false, true, false, true,
                     false, 0, false, false, 0);
             return true;
         };
         assertEquals(0, lookup(9));
         assertArrayEquals(new int[] {-1, 1, 4, 3, 2, 0, 0, 0, 1, 1, 0}, TexcacheHooks.describe(context, (short) 9));
-        assertEquals(2, context.textureRequests);
+        assertEquals(2, context.textureInfoRequests);
     }
 
     @Test
@@ -162,7 +161,7 @@ class TexcacheCacheTest {
         for (Object[] c : cases) {
             int kind = (Integer) c[0];
             boolean wrapU = (Boolean) c[1], wrapV = (Boolean) c[2];
-            context.onTextureDescription = asked -> { load(context, asked, column, kind, wrapU, wrapV, 0, 0); return true; };
+            context.onTextureRequest = asked -> { load(context, asked, column, kind, wrapU, wrapV, 0, 0); return true; };
             int slot = lookup(id++);
             assertEquals((Integer) c[3], TexcacheHooks.texel(context, slot, 0, 50), Arrays.toString(c));
             assertEquals((Integer) c[4], TexcacheHooks.texel(context, slot, 127, 50), Arrays.toString(c));
@@ -174,7 +173,7 @@ class TexcacheCacheTest {
 
     @Test
     void scrollOffsetsMoveForTexturesDrawnSinceTheLastTimeStep() {
-        context.onTextureDescription = id -> { load(context, id, uniform(0), 0, false, false, 100, -1); return true; };
+        context.onTextureRequest = id -> { load(context, id, uniform(0), 0, false, false, 100, -1); return true; };
         int slot = lookup(3);
         assertArrayEquals(new float[8], TexcacheHooks.scroll(context, slot), "a new texture starts at 0");
         context.ca(1000);
@@ -194,14 +193,14 @@ class TexcacheCacheTest {
         int[] shortArray = new int[SIDE * SIDE - 1];
         assertThrows(ArrayIndexOutOfBoundsException.class, () -> load(context, 4, shortArray, 0, false, false, 0, 0));
         assertThrows(NullPointerException.class, () -> load(context, 4, null, 0, false, false, 0, 0));
-        context.onTextureDescription = id -> false;
+        context.onTextureRequest = id -> false;
         assertEquals(-1, lookup(4), "nothing was loaded for 4");
         assertEquals(1, texelMisses());
     }
 
     @Test
     void anExceptionFromTheCallbackStaysPendingAndStopsFurtherCallbacks() {
-        context.onTextureDescription = id -> { throw new IllegalStateException("no texture " + id); };
+        context.onTextureRequest = id -> { throw new IllegalStateException("no texture " + id); };
         IllegalStateException e = assertThrows(IllegalStateException.class,
                 () -> TexcacheHooks.lookupAll(context, new short[] {3, 4, 5}));
         assertEquals("no texture 3", e.getMessage());
@@ -224,7 +223,7 @@ class TexcacheCacheTest {
         newest.q(new Object(), 0, 0);
         load(context, 6, uniform(0x00010203), 0, false, false, 0, 0);  // called on the older object
         assertEquals(0, TexcacheHooks.lookup(newest, (short) 6));
-        assertEquals(0, newest.textureDescriptions);
+        assertEquals(0, newest.textureRequests);
         assertEquals(0x00010203, TexcacheHooks.texel(newest, 0, 0, 0));
         // The older context and its cache go first; the newest keeps working.
         context.o(0);
