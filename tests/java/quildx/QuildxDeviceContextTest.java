@@ -1,11 +1,8 @@
 import static org.junit.jupiter.api.Assertions.*;
 
 import java.awt.Canvas;
-import java.awt.EventQueue;
 import java.awt.Frame;
-import java.awt.Toolkit;
 import java.util.Arrays;
-import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.BeforeEach;
@@ -27,22 +24,8 @@ class QuildxDeviceContextTest {
 
     @BeforeAll
     static void showWindow() throws Exception {
-        Libraries.quildx();
-        EventQueue.invokeAndWait(() -> {
-            frame = new Frame("quildx");
-            canvas = new Canvas();
-            canvas.setSize(300, 200);
-            frame.add(canvas);
-            frame.pack();
-            frame.setVisible(true);
-        });
-        for (int i = 0; i < 100 && !canvas.isShowing(); i++) Thread.sleep(20);
-        Toolkit.getDefaultToolkit().sync();
-    }
-
-    @AfterAll
-    static void hideWindow() throws Exception {
-        EventQueue.invokeAndWait(frame::dispose);
+        canvas = QuildxWindow.canvas();
+        frame = QuildxWindow.focus();
     }
 
     @BeforeEach
