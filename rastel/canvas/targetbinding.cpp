@@ -8,6 +8,23 @@
 
 namespace rastel {
 
+namespace {
+
+// The clip covers the whole new target, and the 3D path sees the same
+// buffers as the 2D operations, rows `stride` pixels apart.
+void publishtarget(rendercontext& context, int32_t stride) {
+    context.clipleft = 0;
+    context.cliptop = 0;
+    context.clipright = context.width;
+    context.clipbottom = context.height;
+    currentcolourbuffer = context.colourbuffer;
+    currentdepthbuffer = context.depthbuffer;
+    currentstride = stride;
+    context.resetviewport();
+}
+
+}  // namespace
+
 void rendercontext::bindcanvas(canvas* target) {
     boundsprite = nullptr;
     if (target == nullptr) {
@@ -24,14 +41,7 @@ void rendercontext::bindcanvas(canvas* target) {
     depthbuffer = target->depthbuffer;
     width = target->width;
     height = target->height;
-    clipleft = 0;
-    cliptop = 0;
-    clipright = width;
-    clipbottom = height;
-    currentstride = width;
-    currentcolourbuffer = colourbuffer;
-    currentdepthbuffer = depthbuffer;
-    resetviewport();
+    publishtarget(*this, width);
     fillrect(*this, 0, 0, width, height, 0, fillcopy);
     cleardepth(*this, width, height);
 }
@@ -63,14 +73,7 @@ void rendercontext::bindsprite(sprite* colour, depthtarget* depth) {
     } else {
         depthbuffer = nullptr;
     }
-    clipleft = 0;
-    cliptop = 0;
-    clipright = width;
-    clipbottom = height;
-    currentcolourbuffer = colourbuffer;
-    currentdepthbuffer = depthbuffer;
-    currentstride = stride;
-    resetviewport();
+    publishtarget(*this, stride);
 }
 
 void forgettargetbuffers(const void* colour, const void* depth) {
