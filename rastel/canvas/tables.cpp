@@ -1,6 +1,7 @@
 #include "rastel/canvas/tables.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace rastel {
 
@@ -8,7 +9,9 @@ alignas(16) float sintable[trigsteps];
 alignas(16) float costable[trigsteps];
 alignas(16) uint32_t hsltable[hslcodes];
 
-void buildtrigtables() {
+namespace {
+
+void filltrigtables() {
     // The step is rounded to float first (0x39C90FDB), so sin(4096 steps) is
     // exactly 1 but cos(4096 steps) is -4.371139e-08, not 0.
     const float step = static_cast<float>(2.0 * 3.14159265358979323846 / trigsteps);
@@ -18,8 +21,6 @@ void buildtrigtables() {
         costable[k] = static_cast<float>(cosl(angle));
     }
 }
-
-namespace {
 
 // One channel from its hue t, all in single precision, products left to right.
 float hslchannel(float t, float p, float q) {
@@ -35,9 +36,7 @@ uint32_t hslbyte(float c) {
     return static_cast<uint32_t>(value);
 }
 
-}  // namespace
-
-void buildhsltable() {
+void fillhsltable() {
     for (int code = 0; code < hslcodes; ++code) {
         const int hue = code >> 10, saturation = (code >> 7) & 7, lightness = code & 127;
         const float h = static_cast<float>(hue / 64.0 + 1.0 / 128.0);
@@ -55,6 +54,20 @@ void buildhsltable() {
         const uint32_t blue = hslbyte(hslchannel(tb, p, q));
         hsltable[code] = red << 16 | green << 8 | blue;
     }
+}
+
+}  // namespace
+
+// Every construction would compute the same contents (about 110 ms of long
+// double work), so the first caller builds them and later ones wait for it.
+void buildtrigtables() {
+    static std::once_flag once;
+    std::call_once(once, filltrigtables);
+}
+
+void buildhsltable() {
+    static std::once_flag once;
+    std::call_once(once, fillhsltable);
 }
 
 }  // namespace rastel

@@ -1,5 +1,5 @@
-// Tables built by every context construction (same contents each time) and
-// read without checks by the model and colour code.
+// Tables built once per process, by the first context construction, and read
+// without checks by the model and colour code.
 #pragma once
 #include <cstdint>
 
@@ -14,6 +14,7 @@ extern float costable[trigsteps];
 // HSL code (hue bits 10-15, saturation 7-9, lightness 0-6) to 0x00RRGGBB.
 extern uint32_t hsltable[hslcodes];
 
+// Thread-safe; only the first call of each computes.
 void buildtrigtables();
 void buildhsltable();
 

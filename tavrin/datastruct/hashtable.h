@@ -31,6 +31,17 @@ public:
         return nullptr;
     }
 
+    // The last element added under key, searched from the bucket's end. Where
+    // every key is filed once this is the one element, found soonest when it
+    // is recent (new keys go to the end).
+    T* findLast(uint64_t key) const {
+        const LinkList<T, N>& list = buckets[bucket(key)];
+        for (T* element = list.last(); element != nullptr; element = list.before(element)) {
+            if (static_cast<const Hashable<N>*>(element)->key == key) return element;
+        }
+        return nullptr;
+    }
+
     LinkList<T, N> buckets[SIZE];
 
 private:

@@ -46,6 +46,15 @@ public:
 
     T* start() const { return isEmpty() ? nullptr : static_cast<T*>(sentinel.next); }
 
+    // The last element, or null; before() walks back from it.
+    T* last() const { return isEmpty() ? nullptr : static_cast<T*>(sentinel.prev); }
+
+    // The element in front of this one (which must be in this list), or null.
+    T* before(T* element) const {
+        const Link* previous = static_cast<Link*>(element)->prev;
+        return previous == &sentinel ? nullptr : static_cast<T*>(const_cast<Link*>(previous));
+    }
+
     bool isEmpty() const { return sentinel.next == &sentinel; }
 
     Iterator iterator() const { return Iterator(isEmpty() ? nullptr : sentinel.next, this); }

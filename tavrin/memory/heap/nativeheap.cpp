@@ -18,6 +18,10 @@ NativeHeap::NativeHeap(unsigned int capacity) : base(nullptr), capacity(capacity
 
 NativeHeap::~NativeHeap() {
     while (NativeBuffer* buffer = buffers.start()) deallocateBuffer(buffer);
+    while (NativeBuffer* buffer = spare.start()) {
+        static_cast<datastruct::Linkable<1>*>(buffer)->unlink();
+        delete buffer;
+    }
     std::free(base);
 }
 
@@ -27,9 +31,18 @@ unsigned int NativeHeap::allocateBuffer(unsigned int size, bool zero) {
         if (size > remaining()) throw jni::OutOfMemory();
     }
     const unsigned int id = allocationCount++;
+    if (issuedany && id <= lastid) idsmayrepeat = true;
+    lastid = id;
+    issuedany = true;
     // A refused record leaves the ID used and the cursor where it was.
-    NativeBuffer* buffer = new NativeBuffer(size, cursor);
-    buffers.addToEnd(buffer);
+    NativeBuffer* buffer = spare.start();
+    if (buffer != nullptr) {
+        buffer->size = size;
+        buffer->address = cursor;
+    } else {
+        buffer = new NativeBuffer(size, cursor);
+    }
+    buffers.addToEnd(buffer);  // leaves the spare list
     table.add(buffer, id);
     if (zero) std::memset(cursor, 0, size);
     cursor += size;
@@ -37,32 +50,41 @@ unsigned int NativeHeap::allocateBuffer(unsigned int size, bool zero) {
 }
 
 unsigned char* NativeHeap::getBufferAddress(unsigned int id) {
-    NativeBuffer* buffer = table.find(id);
+    NativeBuffer* buffer = lookup(id);
     return buffer == nullptr ? nullptr : buffer->address;
 }
 
 void NativeHeap::deallocateBuffer(unsigned int id) {
-    if (NativeBuffer* buffer = table.find(id)) deallocateBuffer(buffer);
+    if (NativeBuffer* buffer = lookup(id)) deallocateBuffer(buffer);
 }
 
 void NativeHeap::deallocateBuffer(NativeBuffer* buffer) {
     static_cast<datastruct::Hashable<0>*>(buffer)->unlink();
-    static_cast<datastruct::Linkable<1>*>(buffer)->unlink();
-    delete buffer;
+    spare.addToEnd(buffer);  // leaves the buffer list
 }
 
 // Buffers are in address order, so each moves down (or stays) and is moved at
-// most once; memmove because a buffer may slide over its own old bytes.
+// most once. Adjacent buffers move together, one memmove per run, and a run is
+// moved before the next is read: its new place ends at or below the next
+// run's old start. memmove because a run may slide over its own old bytes.
 __attribute__((noinline, cold)) void NativeHeap::compact() {
+    unsigned char* runsource = base;
+    unsigned char* runtarget = base;
+    size_t runbytes = 0;
     cursor = base;
     for (auto it = buffers.iterator(); it.current != nullptr; it.next()) {
         NativeBuffer* buffer = it.element();
-        if (buffer->address > cursor) {
-            std::memmove(cursor, buffer->address, buffer->size);
-            buffer->address = cursor;
+        if (buffer->address != runsource + runbytes) {
+            if (runtarget != runsource) std::memmove(runtarget, runsource, runbytes);
+            runsource = buffer->address;
+            runtarget = cursor;
+            runbytes = 0;
         }
+        buffer->address = cursor;
+        runbytes += buffer->size;
         cursor += buffer->size;
     }
+    if (runtarget != runsource) std::memmove(runtarget, runsource, runbytes);
 }
 
 }  // namespace tavrin::memory::heap

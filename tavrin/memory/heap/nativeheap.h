@@ -52,8 +52,19 @@ public:
     unsigned char* cursor;   // base <= cursor <= base + capacity
     datastruct::LinkList<NativeBuffer, 1> buffers;  // allocation order = address order
     datastruct::HashTable<NativeBuffer, 128, 0> table;  // bucket = ID & 127
+    datastruct::LinkList<NativeBuffer, 1> spare;  // freed records, reused before new ones
+    unsigned int lastid = 0;     // the ID this heap issued last
+    bool issuedany = false;
+    bool idsmayrepeat = false;   // an ID was issued that is not above the last one
 
 private:
+    // The record of a live ID. IDs rise until the process-wide count wraps, so
+    // until then each is filed once and the newest-first search finds it; after
+    // that the first one filed under the ID is the one that counts.
+    NativeBuffer* lookup(unsigned int id) const {
+        return idsmayrepeat ? table.find(id) : table.findLast(id);
+    }
+
     // Free bytes after the cursor; the fit test compares with this so that no
     // request size can wrap it.
     unsigned int remaining() const { return capacity - static_cast<unsigned int>(cursor - base); }

@@ -145,6 +145,49 @@ TEST(TavrinHeap, UnknownAndFreedIdsAreIgnored) {
     expectvalidheap(heap);
 }
 
+TEST(TavrinHeap, RepeatedIdAfterTheCountWrapsFindsTheFirstBuffer) {
+    // Once the process-wide count has gone round, an ID can name two live
+    // buffers; the one filed first is the one found and freed first.
+    NativeHeap heap(64);
+    const unsigned int saved = NativeHeap::allocationCount;
+    NativeHeap::allocationCount = 0xFFFFFFFFu;
+    const unsigned int older = heap.allocateBuffer(8, false);
+    heap.allocateBuffer(8, false);  // ID 0: the count wrapped
+    NativeHeap::allocationCount = older;
+    ASSERT_EQ(older, heap.allocateBuffer(8, false));
+    EXPECT_EQ(heap.base, heap.getBufferAddress(older));
+    heap.deallocateBuffer(older);
+    EXPECT_EQ(heap.base + 16, heap.getBufferAddress(older));
+    heap.deallocateBuffer(older);
+    EXPECT_EQ(nullptr, heap.getBufferAddress(older));
+    NativeHeap::allocationCount = saved;
+    expectvalidheap(heap);
+}
+
+TEST(TavrinHeap, CompactionMovesRunsOfNeighboursTogether) {
+    // Runs of one, two and three live buffers behind gaps of different sizes.
+    NativeHeap heap(200);
+    const unsigned int sizes[] = {5, 7, 3, 11, 2, 13, 1, 4, 6, 9};
+    const bool keep[] = {false, true, false, true, true, false, false, true, true, true};
+    unsigned int ids[10];
+    for (int i = 0; i < 10; ++i) {
+        ids[i] = heap.allocateBuffer(sizes[i], false);
+        std::memset(heap.getBufferAddress(ids[i]), 'a' + i, sizes[i]);
+    }
+    for (int i = 0; i < 10; ++i) {
+        if (!keep[i]) heap.deallocateBuffer(ids[i]);
+    }
+    heap.allocateBuffer(200 - 7 - 11 - 2 - 4 - 6 - 9, false);  // fits only after compaction
+    unsigned int offset = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (!keep[i]) continue;
+        ASSERT_EQ(heap.base + offset, heap.getBufferAddress(ids[i])) << i;
+        for (unsigned int k = 0; k < sizes[i]; ++k) ASSERT_EQ('a' + i, heap.getBufferAddress(ids[i])[k]) << i;
+        offset += sizes[i];
+    }
+    expectvalidheap(heap);
+}
+
 TEST(TavrinHeap, DestructorFreesEveryRecord) {
     // Under LeakSanitizer a record left behind fails the run.
     auto* heap = new NativeHeap(1000);
