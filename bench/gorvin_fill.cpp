@@ -1,5 +1,9 @@
 // The vertex fill's attribute loops, 100,000 vertices each, in nanoseconds per
-// vertex, against a memcpy of the same number of attribute bytes.
+// vertex. Each pass writes 4 to 12 bytes into every 32-byte vertex, so its
+// peers are a memcpy of the whole vertices, a bare strided store of the
+// attribute's bytes, and a bare strided gather table[hsl[index[i]]] (what a
+// colour costs before any arithmetic); a memcpy of only the attribute bytes
+// is shown for scale.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -135,6 +139,46 @@ void Memcpy(benchmark::State& state) {
     perVertex(state);
 }
 
+// The whole 32-byte vertices, as one memcpy.
+void MemcpyVertices(benchmark::State& state) {
+    Inputs& in = inputs();
+    const size_t bytes = size_t(vertices) * stride;
+    std::vector<unsigned char> source(bytes, 1);
+    for (auto _ : state) {
+        std::memcpy(in.memory.data(), source.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    perVertex(state);
+}
+
+// Arg bytes (4, 8 or 12) of sequential source stored into every vertex.
+void StridedStore(benchmark::State& state) {
+    Inputs& in = inputs();
+    const int bytes = int(state.range(0));
+    const VertexMemory out = in.at(13);
+    for (auto _ : state) {
+        for (int32_t i = 0; i < vertices; ++i) {
+            for (int b = 0; b < bytes; b += 4) out.store(i, b, in.u[size_t(i)] + uint32_t(b));
+        }
+        benchmark::ClobberMemory();
+    }
+    perVertex(state);
+}
+
+// One table word per vertex through two dependent indices, no arithmetic.
+void StridedGather(benchmark::State& state) {
+    Inputs& in = inputs();
+    const VertexMemory out = in.at(13);
+    const uint32_t* table = in.peer.colourTable;
+    for (auto _ : state) {
+        for (int32_t i = 0; i < vertices; ++i) {
+            out.store(i, 0, table[static_cast<uint16_t>(in.hsl[in.indices[size_t(i)]]) % 0xFFFF]);
+        }
+        benchmark::ClobberMemory();
+    }
+    perVertex(state);
+}
+
 }  // namespace
 
 BENCHMARK(CopyPositions);
@@ -143,5 +187,8 @@ BENCHMARK(CopyLighting)->ArgName("textured")->Arg(0)->Arg(1);
 BENCHMARK(CopyNormals);
 BENCHMARK(CopyTexCoords);
 BENCHMARK(Memcpy)->ArgName("bytes")->Arg(4)->Arg(8)->Arg(12);
+BENCHMARK(MemcpyVertices);
+BENCHMARK(StridedStore)->ArgName("bytes")->Arg(4)->Arg(8)->Arg(12);
+BENCHMARK(StridedGather);
 
 BENCHMARK_MAIN();

@@ -1,10 +1,22 @@
 #include "gorvin/nativeinterfacepeer.h"
 
+#include <new>
+
 #include "tavrin/graphics/colourutils.h"
 
 namespace gorvin {
 
 using tavrin::graphics::ColourUtils;
+
+namespace {
+
+// The textures' entries and one more, {0, 0}, for "no texture".
+size_t metricsEntries(int32_t textureCount) {
+    if (textureCount < 0) throw std::bad_array_new_length();
+    return static_cast<size_t>(textureCount) + 1;
+}
+
+}  // namespace
 
 NativeInterfacePeer::NativeInterfacePeer(int32_t textureCount, bool bgr)
     : colourTable(bgr ? ColourUtils::getHSLtoBGRTable() : ColourUtils::getHSLtoRGBTable()),
@@ -14,7 +26,7 @@ NativeInterfacePeer::NativeInterfacePeer(int32_t textureCount, bool bgr)
       frontScale(0),
       backScale(0),
       // A negative count throws std::bad_array_new_length, a std::bad_alloc.
-      textureMetrics(new TextureMetrics[textureCount]()),
+      textureMetrics(new TextureMetrics[metricsEntries(textureCount)]()),
       textureCount(textureCount) {}
 
 NativeInterfacePeer::~NativeInterfacePeer() { delete[] textureMetrics; }

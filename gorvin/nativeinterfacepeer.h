@@ -18,7 +18,7 @@ static_assert(sizeof(TextureMetrics) == 2);
 struct NativeInterfacePeer {
     // Takes a reference to the BGR table when bgr is set, else the RGB one
     // (never given back: the table lives as long as the process), and a
-    // metrics array of textureCount zero entries. Throws std::bad_alloc (also
+    // metrics array of textureCount zero entries plus the one of no texture. Throws std::bad_alloc (also
     // for a negative count).
     NativeInterfacePeer(int32_t textureCount, bool bgr);
     ~NativeInterfacePeer();
@@ -31,7 +31,7 @@ struct NativeInterfacePeer {
     float ambient;
     float frontScale;    // light factor scale facing the sun (dot >= 0)
     float backScale;     // facing away (dot < 0)
-    TextureMetrics* textureMetrics;  // owned, textureCount entries
+    TextureMetrics* textureMetrics;  // owned, textureCount entries, then {0, 0} for no texture
     int32_t textureCount;            // bounds every texture id read
 };
 static_assert(offsetof(NativeInterfacePeer, sunDirection) == 8);
@@ -39,38 +39,50 @@ static_assert(offsetof(NativeInterfacePeer, textureMetrics) == 48);
 
 constexpr uint16_t notexture = 0xFFFF;
 
+// The colour blended toward grey and brightened by a texture's metrics; {0, 0}
+// gives a 24-bit colour back unchanged. Branch-free.
+inline uint32_t textureShade(TextureMetrics metrics, uint32_t colour, uint32_t lightness) {
+    // Two lanes: red and blue in one word, green in another; a + b = 256
+    // keeps every sum within 32 bits.
+    const uint32_t grey = lightness > 127 ? 0xFFFFFFu : lightness * 0x020202u;
+    const uint32_t a = metrics.blend, b = 256 - a;
+    const uint32_t outer = ((grey & 0xFF00FFu) * a + (colour & 0xFF00FFu) * b) & 0xFF00FF00u;
+    const uint32_t middle = ((grey & 0xFF00u) * a + (colour & 0xFF00u) * b) & 0xFF0000u;
+    colour = (outer + middle) >> 8;
+
+    const uint32_t f = 256u + metrics.brighten;
+    uint32_t brightened = 0;
+#pragma GCC unroll 3
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t channel = ((colour >> shift) & 0xFF) * f;
+        brightened |= ((channel > 65535 ? 65535 : channel) >> 8) << shift;
+    }
+    return brightened;
+}
+
 // The table colour of hsl with its lightness bits scaled by lightness / 128
-// (clamped to 2..126), then blended toward grey and brightened by the
-// texture's metrics. The texture must be notexture or below textureCount.
-inline uint32_t shadeColour(const NativeInterfacePeer& peer, uint16_t hsl, uint32_t lightness,
-                            uint16_t texture) {
+// (clamped to 2..126).
+inline uint32_t tableColour(const NativeInterfacePeer& peer, uint16_t hsl, uint32_t lightness) {
     uint32_t scaled = ((hsl & 0x7Fu) * lightness) >> 7;  // the product wraps mod 2^32
     scaled = scaled < 2 ? 2 : scaled > 126 ? 126 : scaled;
     // At most 0xFF80 + 126 = 0xFFFE: the table's missing entry 0xFFFF is never read.
-    uint32_t colour = peer.colourTable[(hsl & 0xFF80u) + scaled];
-    if (texture == notexture) return colour;
+    return peer.colourTable[(hsl & 0xFF80u) + scaled];
+}
 
-    const TextureMetrics metrics = peer.textureMetrics[texture];
-    if (metrics.blend != 0) {
-        // Two lanes: red and blue in one word, green in another; a + b = 256
-        // keeps every sum within 32 bits.
-        const uint32_t grey = lightness > 127 ? 0xFFFFFFu : lightness * 0x020202u;
-        const uint32_t a = metrics.blend, b = 256 - a;
-        const uint32_t outer = ((grey & 0xFF00FFu) * a + (colour & 0xFF00FFu) * b) & 0xFF00FF00u;
-        const uint32_t middle = ((grey & 0xFF00u) * a + (colour & 0xFF00u) * b) & 0xFF0000u;
-        colour = (outer + middle) >> 8;
-    }
-    if (metrics.brighten != 0) {
-        const uint32_t f = 256u + metrics.brighten;
-        uint32_t brightened = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            uint32_t channel = ((colour >> shift) & 0xFF) * f;
-            if (channel > 65535) channel = 65535;
-            brightened |= (channel >> 8) << shift;
-        }
-        colour = brightened;
-    }
-    return colour;
+// A texture's metrics, {0, 0} for no texture (the entry after the last
+// texture), indexed without a branch.
+inline TextureMetrics textureMetricsOf(const NativeInterfacePeer& peer, uint16_t texture) {
+    const uint32_t entry = texture == notexture ? static_cast<uint32_t>(peer.textureCount) : texture;
+    return peer.textureMetrics[entry];
+}
+
+// The table colour, then blended toward grey and brightened by the texture's
+// metrics. The texture must be notexture or below textureCount.
+inline uint32_t shadeColour(const NativeInterfacePeer& peer, uint16_t hsl, uint32_t lightness,
+                            uint16_t texture) {
+    const uint32_t colour = tableColour(peer, hsl, lightness);
+    if (texture == notexture) return colour;
+    return textureShade(peer.textureMetrics[texture], colour, lightness);
 }
 
 }  // namespace gorvin

@@ -3,6 +3,8 @@
 // raised by the ambient light, which multiplies each channel's sun colour.
 // Products are formed in double precision and rounded to float where noted.
 #pragma once
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "gorvin/nativeinterfacepeer.h"
@@ -22,12 +24,12 @@ inline LightFactors lightFactors(const NativeInterfacePeer& peer, int32_t scaleD
 }
 
 // c × J truncated toward zero and clamped to 0..255, decided in floating
-// point so that no out-of-range or NaN value reaches the integer conversion
-// (NaN gives 0).
+// point so that no out-of-range or NaN value reaches the integer conversion.
+// maxsd returns its second operand when the first is NaN, so NaN gives 0;
+// both clamps are branch-free (the sign of the light varies vertex by vertex).
 inline uint32_t lightChannel(double value) {
-    if (!(value > 0.0)) return 0;
-    if (value >= 255.0) return 255;
-    return static_cast<uint32_t>(value);
+    const __m128d clamped = _mm_min_sd(_mm_max_sd(_mm_set_sd(value), _mm_setzero_pd()), _mm_set_sd(255.0));
+    return static_cast<uint32_t>(_mm_cvttsd_si32(clamped));
 }
 
 // The float nearest 1/384, for normals of magnitude byte 0.
@@ -44,7 +46,10 @@ inline uint32_t sunLitColour(const NativeInterfacePeer& peer, const LightFactors
                        double(nz) * peer.sunDirection[2];
     const float intensity = magnitude == 0 ? static_cast<float>(dot * unitnormalscale)
                                            : static_cast<float>(dot / (magnitude * 256.0));
-    const float factor = intensity < 0 ? factors.back : factors.front;
+    // Front or back factor by the sign of the light, selected without a branch.
+    const __m128 facing = _mm_cmplt_ss(_mm_set_ss(intensity), _mm_setzero_ps());
+    const float factor = _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(facing, _mm_set_ss(factors.back)),
+                                                 _mm_andnot_ps(facing, _mm_set_ss(factors.front))));
     const float light = static_cast<float>(double{intensity} * factor + peer.ambient);
     return lightChannel(double{c1} * light) << 16 | lightChannel(double{c2} * light) << 8 |
            lightChannel(double{c3} * light);

@@ -30,17 +30,54 @@ void copyPositions(const int32_t* x, const int32_t* y, const int32_t* z, const u
 
 namespace {
 
+// Vertices are shaded in batches: first the loads of every model element of
+// the batch, which do not depend on each other, so their cache misses overlap
+// (one vertex at a time, each waited on its chain index -> element -> table
+// entry or texture -> metrics); then the arithmetic.
+constexpr int32_t batch = 16;
+
+// The alpha-carrying shaded colours of vertices first .. first + n - 1.
+// Textured batches shade every vertex the same way, with metrics {0, 0} where
+// there is no texture (the table's colours are 24-bit, which those metrics
+// leave unchanged), so that no branch follows the texture ids.
+template <bool textured>
+struct ShadedBatch {
+    ShadedBatch(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8_t* transparency,
+                const uint16_t* textures, uint32_t lightness, const uint16_t* indices, int32_t first,
+                int32_t n) {
+        uint16_t codes[batch], texture[batch];
+        uint8_t opacity[batch];
+        for (int32_t k = 0; k < n; ++k) {
+            const uint16_t j = indices[first + k];
+            codes[k] = static_cast<uint16_t>(hsl[j]);
+            opacity[k] = static_cast<uint8_t>(255 - transparency[j]);
+            if constexpr (textured) texture[k] = textures[j];
+        }
+        TextureMetrics metrics[batch] = {};
+        for (int32_t k = 0; k < n; ++k) {
+            colour[k] = tableColour(peer, codes[k], lightness);
+            if constexpr (textured) metrics[k] = textureMetricsOf(peer, texture[k]);
+        }
+        for (int32_t k = 0; k < n; ++k) {
+            if constexpr (textured) colour[k] = textureShade(metrics[k], colour[k], lightness);
+            alpha[k] = uint32_t{opacity[k]} << 24;
+        }
+    }
+
+    uint32_t colour[batch];  // 24-bit
+    uint32_t alpha[batch];   // (255 - transparency) << 24
+};
+
 // One loop per texturing mode, so the untextured loop never tests for a
 // texture array.
 template <bool textured>
 void colourloop(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8_t* transparency,
                 const uint16_t* textures, uint32_t lightness, const uint16_t* indices, int32_t count,
                 const VertexMemory& out) {
-    for (int32_t i = 0; i < count; ++i) {
-        const uint16_t j = indices[i];
-        const uint16_t texture = textured ? textures[j] : notexture;
-        const uint32_t colour = shadeColour(peer, static_cast<uint16_t>(hsl[j]), lightness, texture);
-        out.store(i, 0, uint32_t(255 - transparency[j]) << 24 | colour);
+    for (int32_t first = 0; first < count; first += batch) {
+        const int32_t n = count - first < batch ? count - first : batch;
+        const ShadedBatch<textured> shaded(peer, hsl, transparency, textures, lightness, indices, first, n);
+        for (int32_t k = 0; k < n; ++k) out.store(first + k, 0, shaded.alpha[k] | shaded.colour[k]);
     }
 }
 
@@ -50,12 +87,14 @@ void lightingloop(const NativeInterfacePeer& peer, const int16_t* hsl, const uin
                   const uint8_t* magnitudes, uint32_t lightness, int32_t scaleDivisor,
                   const uint16_t* indices, int32_t count, const VertexMemory& out) {
     const LightFactors factors = lightFactors(peer, scaleDivisor);
-    for (int32_t i = 0; i < count; ++i) {
-        const uint16_t j = indices[i];
-        const uint16_t texture = textured ? textures[j] : notexture;
-        const uint32_t colour = shadeColour(peer, static_cast<uint16_t>(hsl[j]), lightness, texture);
-        const uint32_t lit = sunLitColour(peer, factors, colour, nx[i], ny[i], nz[i], magnitudes[i]);
-        out.store(i, 0, uint32_t(255 - transparency[j]) << 24 | lit);
+    for (int32_t first = 0; first < count; first += batch) {
+        const int32_t n = count - first < batch ? count - first : batch;
+        const ShadedBatch<textured> shaded(peer, hsl, transparency, textures, lightness, indices, first, n);
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t i = first + k;
+            const uint32_t lit = sunLitColour(peer, factors, shaded.colour[k], nx[i], ny[i], nz[i], magnitudes[i]);
+            out.store(i, 0, shaded.alpha[k] | lit);
+        }
     }
 }
 
