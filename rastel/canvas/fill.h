@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "rastel/draw2d/blendrules.h"
+
 namespace rastel {
 
 struct rendercontext;
-
-enum fillmode : int32_t { fillcopy = 0, fillblend = 1, filladd = 2 };
 
 // Fills (x, y, width, height), clipped to the context's clip rectangle, of
 // its colour buffer: copy stores the colour; blend (alpha = colour >> 24)

@@ -11,19 +11,11 @@
 #include "rastel/draw2d/sprite.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
+#include "rastel/jni/arraychecks.h"
 
 using namespace rastel;
 
 namespace {
-
-// Pins an int[] that must hold at least four elements.
-void withfour(jintArray array, auto&& body) {
-    criticalarray<jint, pinmode::copyback> pinned(array, deferpin);
-    if (array == nullptr) throw new NullPointerException();
-    checkrange(0, 4, pinned.length);
-    pinned.pin();
-    body(pinned.elements);
-}
 
 // The Java int[] of width * height elements; sizes are checked first.
 jintArray newpixelarray(JNIEnv* env, int32_t width, int32_t height) {

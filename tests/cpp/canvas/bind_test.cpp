@@ -1,7 +1,7 @@
 // Binding canvases, sprites and depth targets; clip and viewport rules.
 #include <bit>
 
-#include "canvas/targetfixture.h"
+#include "support/targetfixture.h"
 #include "rastel/canvas/canvas.h"
 #include "rastel/canvas/dibits.h"
 #include "rastel/canvas/fill.h"

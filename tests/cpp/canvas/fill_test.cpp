@@ -1,7 +1,7 @@
 // Rectangle fills and the depth clear against a per-pixel reference.
 #include <bit>
 
-#include "canvas/targetfixture.h"
+#include "support/targetfixture.h"
 #include "rastel/canvas/fill.h"
 #include "support/nativethrow.h"
 

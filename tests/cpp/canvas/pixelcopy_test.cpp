@@ -1,6 +1,6 @@
 // Copies between the colour buffer and Java-sized int arrays: clipped to the
 // target, array ranges checked before anything is written.
-#include "canvas/targetfixture.h"
+#include "support/targetfixture.h"
 #include "rastel/canvas/pixelcopy.h"
 #include "support/nativethrow.h"
 

@@ -1,5 +1,5 @@
 // Scrolling the bound buffers against an element-by-element reference.
-#include "canvas/targetfixture.h"
+#include "support/targetfixture.h"
 #include "rastel/canvas/scroll.h"
 
 using namespace rastel;

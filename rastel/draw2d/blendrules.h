@@ -1,0 +1,42 @@
+// The blend rules of the untextured 2D primitives (rectangle fills, lines,
+// circles): one colour over a destination pixel, a whole word at a time.
+// Sprite blits have rules of their own.
+#pragma once
+#include <cstdint>
+
+namespace rastel {
+
+enum fillmode : int32_t { fillcopy = 0, fillblend = 1, filladd = 2 };
+
+// Blend: floor(c * a / 256) per channel once per colour, floor(d * (256 - a)
+// / 256) per pixel; the result takes the colour's alpha.
+struct blendterms {
+    uint32_t premultiplied;  // red, green and blue of the colour, scaled by a / 256
+    uint32_t inverse;        // 256 - a
+    uint32_t alphabyte;      // a << 24
+};
+
+inline blendterms prepareblend(uint32_t colour) {
+    const uint32_t alpha = colour >> 24;
+    return {(((colour & 0x00FF00FFu) * alpha >> 8) & 0x00FF00FFu) | (((colour & 0x0000FF00u) * alpha >> 8) & 0x0000FF00u),
+            256 - alpha, alpha << 24};
+}
+
+// Red and blue are scaled together, green apart: 0xFF00FF * 256 still fits.
+inline uint32_t blendpixel(uint32_t d, const blendterms& terms) {
+    const uint32_t rb = ((d & 0x00FF00FFu) * terms.inverse >> 8) & 0x00FF00FFu;
+    const uint32_t g = ((d & 0x0000FF00u) * terms.inverse >> 8) & 0x0000FF00u;
+    return ((rb | g) + terms.premultiplied) | terms.alphabyte;
+}
+
+// Per-channel saturating add of red, green and blue; alpha wraps.
+inline uint32_t addpixel(uint32_t d, uint32_t c) {
+    uint32_t rb = (d & 0x00FF00FFu) + (c & 0x00FF00FFu);
+    uint32_t g = (d & 0x0000FF00u) + (c & 0x0000FF00u);
+    const uint32_t rbcarry = rb & 0x01000100u, gcarry = g & 0x00010000u;
+    rb = (rb | (rbcarry - (rbcarry >> 8))) & 0x00FF00FFu;
+    g = (g | (gcarry - (gcarry >> 8))) & 0x0000FF00u;
+    return rb | g | ((d >> 24) + (c >> 24)) << 24;
+}
+
+}  // namespace rastel
