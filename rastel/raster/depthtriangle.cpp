@@ -1,5 +1,6 @@
 #include "rastel/raster/depthtriangle.h"
 
+#include "rastel/raster/depthlanes.h"
 #include "rastel/raster/setupframe.h"
 #include "rastel/raster/spanframe.h"
 
@@ -9,23 +10,15 @@ namespace {
 
 // Groups are found from the depth buffer's address: no colour buffer here.
 struct depthspan {
-    float* depth = currentdepthbuffer;
-    int64_t stride = currentstride;
+    targetrows target;
 
     explicit depthspan(const spanrecord&) {}
     void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
-        float* first = depth + row * stride + r.xs;
-        float* p = groupof(first);
-        _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T1);
-        int lane = lanein(first);
-        rowdepth d(edges, r);
-        simd::f4 z = firstlanes(d.z0, d.dz, lane);
-        const simd::f4 z4 = simd::splat(4.0f * d.dz);
+        const int lane = lanein(target.depthrow(row) + r.xs);
+        depthlanes<depthmode::depthwrite> d(target, row, r, edges, lane);
         walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
-            mask = _mm_and_si128(mask, simd::depthpasses(z, simd::loaddepths(p)));
-            simd::storemasked(p, mask, z);
-            p += 4;
-            z = _mm_add_ps(z, z4);
+            d.write(d.test(mask));
+            d.next();
         });
     }
     void nextrow() {}

@@ -1,33 +1,31 @@
 #include "rastel/raster/gouraudtriangle.h"
 
-#include <array>
-#include <utility>
+#include "rastel/raster/membertable.h"
 
 namespace rastel {
 
 namespace {
 
-// Mode word: bit 0 fog, bit 1 height blend, bit 2 colour only, bit 3 constant alpha.
-template <unsigned mode>
-constexpr trianglesetup gouraudmember() {
-    constexpr buffers b = (mode & 4) != 0 ? buffers::colouronly : buffers::colourdepth;
-    constexpr alphamode alpha = (mode & 8) != 0 ? alphamode::constalpha : alphamode::opaque;
-    return &drawgouraudtriangle<(mode & 1) != 0, (mode & 2) != 0, b, alpha>;
-}
+// b is colourdepth or colouronly.
+struct gouraudmode {
+    bool fog, heightblend;
+    buffers b;
+    alphamode alpha;
+    using word = modeword<gouraudmode, modefield<&gouraudmode::fog, 2>, modefield<&gouraudmode::heightblend, 2>,
+                          modefield<&gouraudmode::b, 2>, modefield<&gouraudmode::alpha, 2>>;
+};
 
-template <unsigned... modes>
-constexpr std::array<trianglesetup, sizeof...(modes)> gouraudtable(std::integer_sequence<unsigned, modes...>) {
-    return {gouraudmember<modes>()...};
-}
-
-constexpr auto gouraudmembers = gouraudtable(std::make_integer_sequence<unsigned, 16>{});
+struct gouraudmembers {
+    template <gouraudmode m>
+    static constexpr trianglesetup member() {
+        return &drawgouraudtriangle<m.fog, m.heightblend, m.b, m.alpha>;
+    }
+};
 
 }  // namespace
 
 trianglesetup choosegouraudtriangle(bool fog, bool heightblend, buffers b, alphamode alpha) {
-    unsigned mode = (fog ? 1u : 0u) | (heightblend ? 2u : 0u) | (b == buffers::colouronly ? 4u : 0u) |
-                    (alpha == alphamode::constalpha ? 8u : 0u);
-    return gouraudmembers[mode];
+    return choosemember<gouraudmode, gouraudmembers>({fog, heightblend, b, alpha});
 }
 
 }  // namespace rastel

@@ -3,6 +3,8 @@
 // buffers, alpha> (16 members) calls fillgouraudspan<depth, alpha>.
 #pragma once
 #include "rastel/raster/colourprep.h"
+#include "rastel/raster/constantblend.h"
+#include "rastel/raster/depthlanes.h"
 #include "rastel/raster/modes.h"
 #include "rastel/raster/records.h"
 #include "rastel/raster/setupframe.h"
@@ -16,57 +18,27 @@ template <depthmode depth, alphamode alpha>
 struct gouraudspan {
     targetrows target;
     simd::i4 colours, coloursstep;
-    simd::i4 weight, inverse;   // a and 256 - a per word
+    constantblend blend;
 
     explicit gouraudspan(const spanrecord& s)
         : colours(simd::load(s.colours)), coloursstep(simd::load(s.coloursstep)) {
-        if constexpr (alpha == alphamode::constalpha) {
-            weight = _mm_set1_epi32(static_cast<int32_t>(s.constalpha));
-            inverse = _mm_sub_epi16(simd::splatwords(0x100), weight);
-        }
+        if constexpr (alpha == alphamode::constalpha) blend = constantblend::from<0>(s.constalpha);
     }
 
     void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
-        uint32_t* first = target.colourrow(row) + r.xs;
-        uint32_t* p = groupof(first);
-        float* dp = nullptr;
-        if constexpr (depth != depthmode::colouronly) {
-            dp = groupof(target.depthrow(row) + r.xs);
-            _mm_prefetch(reinterpret_cast<const char*>(dp), _MM_HINT_T1);
-        }
-        _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T2);
-        const int lane = lanein(first);
+        auto [p, lane, d] = rowgroups<depth>(target, row, r, edges);
         rowcolour c(colours, r, lane);
-        simd::f4 z = _mm_setzero_ps(), z4 = z;
-        if constexpr (depth != depthmode::colouronly) {
-            rowdepth d(edges, r);
-            z = firstlanes(d.z0, d.dz, lane);
-            z4 = simd::splat(4.0f * d.dz);
-        }
         walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
-            if constexpr (depth != depthmode::colouronly)
-                mask = _mm_and_si128(mask, simd::depthpasses(z, simd::loaddepths(dp)));
+            mask = d.test(mask);
             if (simd::lanebits(mask) != 0) {
                 simd::i4 pixels;
-                if constexpr (alpha == alphamode::opaque) {
-                    pixels = simd::highbytes(c.lanes01, c.lanes23);
-                } else {
-                    // (c a) >> 16 plus ((d 256)(256 - a)) >> 16, limited to 255.
-                    simd::i4 old = simd::loadgroup(p);
-                    simd::i4 low = _mm_add_epi16(simd::mulhigh(c.lanes01, weight),
-                                                 simd::mulhigh(simd::bytesx256low(old), inverse));
-                    simd::i4 high = _mm_add_epi16(simd::mulhigh(c.lanes23, weight),
-                                                  simd::mulhigh(simd::bytesx256high(old), inverse));
-                    pixels = _mm_packus_epi16(low, high);
-                }
+                if constexpr (alpha == alphamode::opaque) pixels = simd::highbytes(c.lanes01, c.lanes23);
+                else pixels = blend.over(c.lanes01, c.lanes23, p);
                 simd::storemasked(p, mask, pixels);
-                if constexpr (depth == depthmode::depthwrite) simd::storemasked(dp, mask, z);
+                d.write(mask);
             }
             p += 4;
-            if constexpr (depth != depthmode::colouronly) {
-                dp += 4;
-                z = _mm_add_ps(z, z4);
-            }
+            d.next();
             c.next();
         });
     }

@@ -68,13 +68,17 @@ inline void firstpairs(simd::f4 first, simd::f4 d, int lane, simd::f4& lanes01, 
 
 // An 8.8 colour along one row, from the left (words 0-3) and right (words
 // 4-7) colours of the record: the first pixel's colour and the per-pixel
-// step, then the two registers of the first group (lanes 0-1 and 2-3).
+// step, then the two registers of the first group (lanes 0-1 and 2-3). The
+// float form serves any four values interpolated as 16-bit words (the
+// ground's texture weights): first value truncated and limited to 0..65535,
+// steps truncated and saturated, lanes advanced with wrap-around.
 struct rowcolour {
     simd::i4 lanes01, lanes23, step4;
 
-    rowcolour(simd::i4 colours, const rowextent& r, int lane) {
-        simd::f4 left = simd::wordstofloats(colours);
-        simd::f4 right = simd::wordstofloats(_mm_srli_si128(colours, 8));
+    RASTER_ALWAYS_INLINE rowcolour(simd::i4 colours, const rowextent& r, int lane)
+        : rowcolour(simd::wordstofloats(colours), simd::wordstofloats(_mm_srli_si128(colours, 8)), r, lane) {}
+
+    RASTER_ALWAYS_INLINE rowcolour(simd::f4 left, simd::f4 right, const rowextent& r, int lane) {
         simd::f4 difference = _mm_mul_ps(_mm_sub_ps(right, left), simd::splat(r.rw));
         simd::i4 first = simd::floatstowords(_mm_add_ps(left, _mm_mul_ps(simd::splat(r.cut), difference)));
         simd::i4 step = simd::floatstosteps(difference);
@@ -85,9 +89,31 @@ struct rowcolour {
         lanes23 = _mm_add_epi16(base, _mm_mullo_epi16(step, _mm_set_epi16(3, 3, 3, 3, 2, 2, 2, 2)));
         step4 = _mm_slli_epi16(step, 2);
     }
-    void next() {
+    RASTER_ALWAYS_INLINE void next() {
         lanes01 = _mm_add_epi16(lanes01, step4);
         lanes23 = _mm_add_epi16(lanes23, step4);
+    }
+};
+
+// The texture coordinate along one row from the record's {u/z, v/z} of the
+// left and right edges: {u/z, v/z} pairs of lanes 0-1 and 2-3, and their
+// products with the depth lanes, each pixel's (u, v).
+struct rowquotients {
+    simd::f4 uv01, uv23, uv4;
+
+    RASTER_ALWAYS_INLINE rowquotients(simd::f4 quotients, const rowextent& r, int lane) {
+        simd::f4 left = _mm_movelh_ps(quotients, quotients), right = _mm_movehl_ps(quotients, quotients);
+        simd::f4 duv = _mm_mul_ps(_mm_sub_ps(right, left), simd::splat(r.rw));
+        firstpairs(_mm_add_ps(left, _mm_mul_ps(simd::splat(r.cut), duv)), duv, lane, uv01, uv23);
+        uv4 = _mm_mul_ps(simd::splat(4.0f), duv);
+    }
+    RASTER_ALWAYS_INLINE void atdepth(simd::f4 z, simd::f4& p01, simd::f4& p23) const {
+        p01 = _mm_mul_ps(_mm_shuffle_ps(z, z, _MM_SHUFFLE(1, 1, 0, 0)), uv01);
+        p23 = _mm_mul_ps(_mm_shuffle_ps(z, z, _MM_SHUFFLE(3, 3, 2, 2)), uv23);
+    }
+    RASTER_ALWAYS_INLINE void next() {
+        uv01 = _mm_add_ps(uv01, uv4);
+        uv23 = _mm_add_ps(uv23, uv4);
     }
 };
 

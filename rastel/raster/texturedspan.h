@@ -6,6 +6,8 @@
 // writes it (opaque, colourkey) or blends it with the target (texelalpha,
 // constalpha, colourkeyconstalpha).
 #pragma once
+#include "rastel/raster/constantblend.h"
+#include "rastel/raster/depthlanes.h"
 #include "rastel/raster/modes.h"
 #include "rastel/raster/spanframe.h"
 
@@ -46,14 +48,13 @@ inline RASTER_ALWAYS_INLINE simd::i4 alphawords(simd::i4 pixels) {
 
 template <depthmode depth, texel kind, addressing address, bool secondary>
 struct texturedspan {
-    static constexpr bool testsdepth = depth != depthmode::colouronly;
     static constexpr bool constweight = kind == texel::constalpha || kind == texel::colourkeyconstalpha;
 
     targetrows target;
     const uint32_t* texels;
     simd::i4 colours, coloursstep, secondarywords, secondarystep;
     simd::f4 texcoords, texcoordsstep;
-    simd::i4 texelweight, targetweight;   // a x 256 and 256 - a per word
+    constantblend blend;
 
     explicit texturedspan(const spanrecord& s)
         : texels(s.texels), colours(simd::load(s.colours)), coloursstep(simd::load(s.coloursstep)),
@@ -62,40 +63,20 @@ struct texturedspan {
             secondarywords = simd::load(s.secondary);
             secondarystep = simd::load(s.secondarystep);
         }
-        if constexpr (constweight) {
-            simd::i4 a = _mm_set1_epi32(static_cast<int32_t>(s.constalpha));
-            texelweight = _mm_slli_epi16(a, 8);
-            targetweight = _mm_sub_epi16(simd::splatwords(0x100), a);
-        }
+        if constexpr (constweight) blend = constantblend::from<8>(s.constalpha);
     }
 
     void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
-        uint32_t* first = target.colourrow(row) + r.xs;
-        uint32_t* p = groupof(first);
-        float* dp = nullptr;
-        if constexpr (testsdepth) {
-            dp = groupof(target.depthrow(row) + r.xs);
-            _mm_prefetch(reinterpret_cast<const char*>(dp), _MM_HINT_T1);
-        }
-        _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T2);
-        const int lane = lanein(first);
-        rowdepth d(edges, r);
-        simd::f4 z = firstlanes(d.z0, d.dz, lane);
-        const simd::f4 z4 = simd::splat(4.0f * d.dz);
+        auto [p, lane, d] = rowgroups<depth>(target, row, r, edges);
         rowcolour c(colours, r, lane);
         rowcolour sc = secondary ? rowcolour(secondarywords, r, lane) : c;
-        // u/z and v/z along the row: {u, v, u, v} pairs for lanes 0-1 and 2-3.
-        simd::f4 left = _mm_movelh_ps(texcoords, texcoords), right = _mm_movehl_ps(texcoords, texcoords);
-        simd::f4 duv = _mm_mul_ps(_mm_sub_ps(right, left), simd::splat(r.rw));
-        simd::f4 uv01, uv23;
-        firstpairs(_mm_add_ps(left, _mm_mul_ps(simd::splat(r.cut), duv)), duv, lane, uv01, uv23);
-        const simd::f4 uv4 = _mm_mul_ps(simd::splat(4.0f), duv);
+        rowquotients uv(texcoords, r, lane);
 
         walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
-            if constexpr (testsdepth) mask = _mm_and_si128(mask, simd::depthpasses(z, simd::loaddepths(dp)));
+            mask = d.test(mask);
             if (simd::lanebits(mask) != 0) {
-                simd::f4 p01 = _mm_mul_ps(_mm_shuffle_ps(z, z, _MM_SHUFFLE(1, 1, 0, 0)), uv01);
-                simd::f4 p23 = _mm_mul_ps(_mm_shuffle_ps(z, z, _MM_SHUFFLE(3, 3, 2, 2)), uv23);
+                simd::f4 p01, p23;
+                uv.atdepth(d.z, p01, p23);
                 simd::i4 raw = fetchtexels(texels, texelindices<address>(p01, p23));
                 simd::i4 low = simd::mulhigh(simd::byteswordslow(raw), c.lanes01);
                 simd::i4 high = simd::mulhigh(simd::byteswordshigh(raw), c.lanes23);
@@ -123,22 +104,14 @@ struct texturedspan {
                                       _mm_mullo_epi16(simd::byteswordshigh(old), _mm_sub_epi16(full, ahigh))), 8);
                     pixels = _mm_packus_epi16(blendlow, blendhigh);
                 } else {
-                    // ((p a) >> 8) + ((d (256 - a)) >> 8), each truncated, limited to 255.
-                    simd::i4 old = simd::loadgroup(p);
-                    simd::i4 blendlow = _mm_add_epi16(simd::mulhigh(low, texelweight),
-                                                      simd::mulhigh(simd::bytesx256low(old), targetweight));
-                    simd::i4 blendhigh = _mm_add_epi16(simd::mulhigh(high, texelweight),
-                                                       simd::mulhigh(simd::bytesx256high(old), targetweight));
-                    pixels = _mm_packus_epi16(blendlow, blendhigh);
+                    pixels = blend.over(low, high, p);
                 }
                 simd::storemasked(p, mask, pixels);
-                if constexpr (depth == depthmode::depthwrite) simd::storemasked(dp, mask, z);
+                d.write(mask);
             }
             p += 4;
-            if constexpr (testsdepth) dp += 4;
-            z = _mm_add_ps(z, z4);
-            uv01 = _mm_add_ps(uv01, uv4);
-            uv23 = _mm_add_ps(uv23, uv4);
+            d.next();
+            uv.next();
             c.next();
             if constexpr (secondary) sc.next();
         });

@@ -1,35 +1,33 @@
 #include "rastel/raster/texturedtriangle.h"
 
-#include <array>
-#include <utility>
+#include "rastel/raster/membertable.h"
 
 namespace rastel {
 
 namespace {
 
-// Mode word: bit 0 fog, bit 1 height blend, bit 2 colour only, bit 3 clamp,
-// bits 4 and up the texel kind.
-template <unsigned mode>
-constexpr trianglesetup texturedmember() {
-    constexpr buffers b = (mode & 4) != 0 ? buffers::colouronly : buffers::colourdepth;
-    constexpr addressing address = (mode & 8) != 0 ? addressing::clamp : addressing::wrap;
-    constexpr texel kind = static_cast<texel>(mode >> 4);
-    return &drawtexturedtriangle<(mode & 1) != 0, (mode & 2) != 0, b, kind, address>;
-}
+// b is colourdepth or colouronly.
+struct texturedmode {
+    bool fog, heightblend;
+    buffers b;
+    addressing address;
+    texel kind;
+    using word = modeword<texturedmode, modefield<&texturedmode::fog, 2>, modefield<&texturedmode::heightblend, 2>,
+                          modefield<&texturedmode::b, 2>, modefield<&texturedmode::address, 2>,
+                          modefield<&texturedmode::kind, 5>>;
+};
 
-template <unsigned... modes>
-constexpr std::array<trianglesetup, sizeof...(modes)> texturedtable(std::integer_sequence<unsigned, modes...>) {
-    return {texturedmember<modes>()...};
-}
-
-constexpr auto texturedmembers = texturedtable(std::make_integer_sequence<unsigned, 80>{});
+struct texturedmembers {
+    template <texturedmode m>
+    static constexpr trianglesetup member() {
+        return &drawtexturedtriangle<m.fog, m.heightblend, m.b, m.kind, m.address>;
+    }
+};
 
 }  // namespace
 
 trianglesetup choosetexturedtriangle(bool fog, bool heightblend, buffers b, texel kind, addressing address) {
-    unsigned mode = (fog ? 1u : 0u) | (heightblend ? 2u : 0u) | (b == buffers::colouronly ? 4u : 0u) |
-                    (address == addressing::clamp ? 8u : 0u) | (static_cast<unsigned>(kind) << 4);
-    return texturedmembers[mode];
+    return choosemember<texturedmode, texturedmembers>({fog, heightblend, b, address, kind});
 }
 
 trianglesetup choosetexturedtriangle(bool fog, bool heightblend, buffers b, int texturekind, bool wrapu, bool wrapv,

@@ -10,11 +10,8 @@
 
 namespace rastel {
 
-// Multiply colour M and secondary colour S of each vertex, per channel:
-//   fog and height blend: M = (1 - f)((1 - E) c), S = f F + (1 - f)(E H)
-//   fog:                  M = (1 - f) c,          S = f F
-//   height blend:         M = (1 - E) c,          S = E H
-//   plain:                M = the record's words,  no S
+// Multiply colour M and secondary colour S of each vertex (mixvertex); the
+// plain variant multiplies by the record's words and has no S.
 template <bool fog, bool heightblend>
 struct texturedattributes {
     static constexpr bool withsecondary = fog || heightblend;
@@ -22,7 +19,6 @@ struct texturedattributes {
     pairattribute quotients;
 
     explicit texturedattributes(const trianglerecord& t) {
-        const simd::f4 one = simd::splat(1.0f);
         for (int i = 0; i < 3; ++i) {
             simd::i4 words = simd::load(t.colours[i]);
             simd::f4 c = simd::wordstofloats(words);
@@ -30,26 +26,11 @@ struct texturedattributes {
                 multiply.start[i] = words;
                 multiply.value[i] = c;
             } else {
-                simd::f4 m, s;
-                if constexpr (fog && heightblend) {
-                    simd::f4 f = fogfactor(t.vertices[i].lane[2]), e = heightblendfactor(t, i);
-                    simd::f4 rest = _mm_sub_ps(one, f);
-                    m = _mm_mul_ps(rest, _mm_mul_ps(_mm_sub_ps(one, e), c));
-                    s = _mm_add_ps(_mm_mul_ps(f, fogcolourvector.load()),
-                                   _mm_mul_ps(rest, _mm_mul_ps(e, simd::load(t.blendcolour))));
-                } else if constexpr (fog) {
-                    simd::f4 f = fogfactor(t.vertices[i].lane[2]);
-                    m = _mm_mul_ps(_mm_sub_ps(one, f), c);
-                    s = _mm_mul_ps(f, fogcolourvector.load());
-                } else {
-                    simd::f4 e = heightblendfactor(t, i);
-                    m = _mm_mul_ps(_mm_sub_ps(one, e), c);
-                    s = _mm_mul_ps(e, simd::load(t.blendcolour));
-                }
-                multiply.start[i] = simd::floatstowords(m);
-                multiply.value[i] = m;
-                secondary.start[i] = simd::floatstowords(s);
-                secondary.value[i] = s;
+                vertexmix m = mixvertex<fog, heightblend>(t, i, c);
+                multiply.start[i] = simd::floatstowords(m.multiply);
+                multiply.value[i] = m.multiply;
+                secondary.start[i] = simd::floatstowords(m.secondary);
+                secondary.value[i] = m.secondary;
             }
             // The only division by depth on the textured path.
             float q = simd::reciprocal12(t.vertices[i].lane[2]);

@@ -1,0 +1,66 @@
+// Member tables of the drawing families. A family's mode struct lists its
+// fields once, each with the number of values it takes; the mode word is
+// the mixed-radix number of those fields (first field lowest), so the
+// encoding used to pick a member and the decoding used to build the table
+// cannot drift apart.
+#pragma once
+#include <array>
+#include <type_traits>
+#include <utility>
+
+namespace rastel {
+
+// One field of a mode struct and how many values it takes (0 to values - 1).
+template <auto member, unsigned values>
+struct modefield {
+    static constexpr unsigned count = values;
+
+    template <class mode>
+    static constexpr unsigned get(const mode& m) {
+        return static_cast<unsigned>(m.*member);
+    }
+    template <class mode>
+    static constexpr void set(mode& m, unsigned value) {
+        using type = std::remove_cvref_t<decltype(m.*member)>;
+        m.*member = static_cast<type>(value);
+    }
+};
+
+// The mode word of a mode struct with these fields.
+template <class mode, class... fields>
+struct modeword {
+    static constexpr unsigned count = (fields::count * ...);
+
+    static constexpr unsigned encode(const mode& m) {
+        unsigned word = 0, radix = 1;
+        ((word += fields::get(m) * radix, radix *= fields::count), ...);
+        return word;
+    }
+    static constexpr mode decode(unsigned word) {
+        mode m{};
+        ((fields::set(m, word % fields::count), word /= fields::count), ...);
+        return m;
+    }
+};
+
+namespace detail {
+template <class mode, class members, unsigned... words>
+constexpr auto buildmembers(std::integer_sequence<unsigned, words...>) {
+    return std::array{members::template member<mode::word::decode(words)>()...};
+}
+}  // namespace detail
+
+// The table of a family, built at compile time: entry w is
+// members::member<mode::word::decode(w)>(). A mode struct has a nested
+// `word` (a modeword) and is usable as a template argument.
+template <class mode, class members>
+inline constexpr auto membertable =
+    detail::buildmembers<mode, members>(std::make_integer_sequence<unsigned, mode::word::count>{});
+
+// The member for a mode, from its family's table.
+template <class mode, class members>
+inline auto choosemember(const mode& m) {
+    return membertable<mode, members>[mode::word::encode(m)];
+}
+
+}  // namespace rastel
