@@ -3,9 +3,13 @@
 // depth-tested) drawn Gouraud-shaded and textured (128 x 128, opaque, wrap,
 // modulated by the vertex colour, nearest texel) into a 1024 x 768 target.
 // llvmpipe runs through EGL on the surfaceless platform into a framebuffer
-// object, with LP_NUM_THREADS=0 so that it rasterises on the calling thread.
-// Each pass clears the depth buffer and draws the whole list; llvmpipe's pass
-// ends with glFinish. The summary prints ours / llvmpipe per case.
+// object, once with LP_NUM_THREADS=0 (it rasterises on the calling thread)
+// and once with a rasteriser thread per core. Each pass clears the depth
+// buffer and draws the whole list; llvmpipe's pass ends with glFinish. Both
+// sides are timed by the wall clock: llvmpipe's work happens on its own
+// threads, which the benchmark thread's CPU time does not see. Depth is
+// random ("random") or falls along the list so that every pixel passes
+// ("allpass"). The summary prints ours / llvmpipe per case.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #define GL_GLEXT_PROTOTYPES
@@ -16,8 +20,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/rastertriangles.h"
 #include "rastel/canvas/rendertarget.h"
@@ -31,12 +38,20 @@ namespace {
 
 constexpr int texturesize = 128;
 
-int listlength(int64_t area) { return area >= 4096 ? 256 : area >= 256 ? 2048 : 8192; }
+// Large enough batches (about 8 to 32 million pixels) that llvmpipe's threads
+// reach their own rate.
+int listlength(int64_t area) { return area >= 4096 ? 2048 : area >= 256 ? 32768 : 131072; }
 
-const std::vector<screentriangle>& trianglelist(int64_t area) {
-    static std::map<int64_t, std::vector<screentriangle>> lists;
-    auto& list = lists[area];
-    if (list.empty()) list = maketriangles(double(area), listlength(area), 4242);
+// allpass: each triangle nearer than every one before it.
+const std::vector<screentriangle>& trianglelist(int64_t area, bool allpass) {
+    static std::map<std::pair<int64_t, bool>, std::vector<screentriangle>> lists;
+    auto& list = lists[{area, allpass}];
+    if (list.empty()) {
+        list = maketriangles(double(area), listlength(area), 4242);
+        if (allpass) {
+            for (size_t i = 0; i < list.size(); ++i) list[i].z = 0.9f - 0.8f * float(i) / float(list.size());
+        }
+    }
     return list;
 }
 
@@ -72,7 +87,7 @@ void ours(benchmark::State& state, bool textured) {
     const int64_t area = state.range(0);
     benchtarget target;
     std::vector<trianglerecord> records;
-    for (const screentriangle& s : trianglelist(area)) {
+    for (const screentriangle& s : trianglelist(area, state.range(1) != 0)) {
         trianglerecord t{};
         for (int i = 0; i < 3; ++i) {
             t.vertices[i] = {{s.x[i], s.y[i], s.z, s.z}};
@@ -102,10 +117,11 @@ struct mesa {
     EGLContext context = EGL_NO_CONTEXT;
     GLuint framebuffer = 0, colour = 0, depth = 0, tex = 0;
     std::string renderer, failure;
+    int threads;
 
-    mesa() {
-        // One rasteriser thread, and the software driver whatever the machine has.
-        setenv("LP_NUM_THREADS", "0", 1);
+    // threads: llvmpipe's rasteriser threads, 0 for the calling thread alone.
+    explicit mesa(int threads) : threads(threads) {
+        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         auto getplatformdisplay =
@@ -164,20 +180,28 @@ struct mesa {
         }
     }
 };
-mesa& gl() {
-    static mesa instance;
-    return instance;
+// One llvmpipe at a time: the thread count is read when the display is
+// initialised, so another count means a new display.
+mesa& gl(int threads) {
+    static std::unique_ptr<mesa> instance;
+    if (instance == nullptr || instance->threads != threads) {
+        instance.reset();
+        instance = std::make_unique<mesa>(threads);
+    }
+    return *instance;
 }
 
-void llvmpipe(benchmark::State& state, bool textured) {
-    mesa& m = gl();
+int allcores() { return std::max(1, int(std::thread::hardware_concurrency())); }
+
+void llvmpipe(benchmark::State& state, bool textured, int threads) {
+    mesa& m = gl(threads);
     if (!m.failure.empty()) {
         state.SkipWithError(m.failure.c_str());
         return;
     }
-    state.SetLabel(m.renderer);
+    state.SetLabel(m.renderer + ", " + std::to_string(threads == 0 ? 1 : threads) + " thread(s)");
     const int64_t area = state.range(0);
-    const std::vector<screentriangle>& list = trianglelist(area);
+    const std::vector<screentriangle>& list = trianglelist(area, state.range(1) != 0);
     std::vector<float> positions, texcoords;
     std::vector<uint32_t> colours;
     for (const screentriangle& s : list)
@@ -211,13 +235,24 @@ void llvmpipe(benchmark::State& state, bool textured) {
 
 void oursgouraud(benchmark::State& state) { ours(state, false); }
 void ourstextured(benchmark::State& state) { ours(state, true); }
-void llvmpipegouraud(benchmark::State& state) { llvmpipe(state, false); }
-void llvmpipetextured(benchmark::State& state) { llvmpipe(state, true); }
+void llvmpipegouraud(benchmark::State& state) { llvmpipe(state, false, 0); }
+void llvmpipetextured(benchmark::State& state) { llvmpipe(state, true, 0); }
+void llvmpipeallcoresgouraud(benchmark::State& state) { llvmpipe(state, false, allcores()); }
+void llvmpipeallcorestextured(benchmark::State& state) { llvmpipe(state, true, allcores()); }
 
-BENCHMARK(oursgouraud)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
-BENCHMARK(llvmpipegouraud)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ourstextured)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
-BENCHMARK(llvmpipetextured)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
+void cases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"area", "allpass"})->ArgsProduct({{16, 256, 4096}, {0, 1}});
+    b->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+// Ours first, then llvmpipe on one thread, then on every core (one display
+// each, in that order).
+BENCHMARK(oursgouraud)->Apply(cases);
+BENCHMARK(ourstextured)->Apply(cases);
+BENCHMARK(llvmpipegouraud)->Apply(cases);
+BENCHMARK(llvmpipetextured)->Apply(cases);
+BENCHMARK(llvmpipeallcoresgouraud)->Apply(cases);
+BENCHMARK(llvmpipeallcorestextured)->Apply(cases);
 
 // Prints each run as usual and, at the end, ours / llvmpipe in triangles per
 // second for every case measured on both.
@@ -232,13 +267,21 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nours / llvmpipe (triangles per second):\n");
+        std::printf("\nours / llvmpipe (triangles per second, wall clock): one thread, every core\n");
         for (const auto& [name, rate] : rates) {
             if (name.rfind("ours", 0) != 0) continue;
-            auto peer = rates.find("llvmpipe" + name.substr(4));
-            if (peer == rates.end() || peer->second <= 0) continue;
-            std::printf("  %-24s %8.2f\n", name.substr(4).c_str(), rate / peer->second);
+            const std::string rest = name.substr(4);
+            std::printf("  %-36s %8s %8s\n", rest.c_str(), ratio(rate, "llvmpipe" + rest).c_str(),
+                        ratio(rate, "llvmpipeallcores" + rest).c_str());
         }
+    }
+
+    std::string ratio(double rate, const std::string& peer) const {
+        auto found = rates.find(peer);
+        if (found == rates.end() || found->second <= 0) return "-";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", rate / found->second);
+        return text;
     }
 
 private:
