@@ -5,7 +5,7 @@
 #include "rastel/canvas/cutrect.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/rendertarget.h"
-#include "rastel/canvas/streamstore.h"
+#include "rastel/canvas/fillrun.h"
 
 namespace rastel {
 
@@ -15,16 +15,27 @@ rectpart clip(const rendercontext& context, int32_t x, int32_t y, int32_t width,
     return cutrect(x, y, width, height, context.clipleft, context.cliptop, context.clipright, context.clipbottom);
 }
 
-// Non-temporal stores of one value: one run for the whole target, else a
-// run per row.
-void streamrect(uint32_t* buffer, const rendercontext& context, const rectpart& r, uint32_t value) {
+// One value: one run for the whole target, else a run per row.
+void fillrows(uint32_t* buffer, const rendercontext& context, const rectpart& r, uint32_t value) {
     if (r.x == 0 && r.y == 0 && r.width == context.width && r.height == context.height) {
-        streamfill(buffer, int64_t(r.width) * r.height, value);
+        fillrun(buffer, int64_t(r.width) * r.height, value);
     } else {
         for (int32_t row = 0; row < r.height; ++row)
-            streamfill(buffer + int64_t(r.y + row) * context.width + r.x, r.width, value);
+            fillrun(buffer + int64_t(r.y + row) * context.width + r.x, r.width, value);
     }
-    _mm_sfence();
+}
+
+// The blend, four pixels at a time where a row has them.
+void blendrect(uint32_t* buffer, const rendercontext& context, const rectpart& r, const blendterms& terms) {
+    for (int32_t row = 0; row < r.height; ++row) {
+        uint32_t* run = buffer + int64_t(r.y + row) * context.width + r.x;
+        int32_t i = 0;
+        for (; i + 4 <= r.width; i += 4) {
+            __m128i* four = reinterpret_cast<__m128i*>(run + i);
+            _mm_storeu_si128(four, blendfour(_mm_loadu_si128(four), terms));
+        }
+        for (; i < r.width; ++i) run[i] = blendpixel(run[i], terms);
+    }
 }
 
 template <class Pixel>
@@ -44,10 +55,9 @@ void fillrect(rendercontext& context, int32_t x, int32_t y, int32_t width, int32
     if (mode != fillcopy && mode != fillblend && mode != filladd) throw new IllegalArgumentException("");
     if (r.empty()) return;
     if (mode == fillcopy || (mode == fillblend && colour >> 24 == 0xFF)) {
-        streamrect(context.colourbuffer, context, r, colour);
+        fillrows(context.colourbuffer, context, r, colour);
     } else if (mode == fillblend) {
-        const blendterms terms = prepareblend(colour);
-        eachpixel(context.colourbuffer, context, r, [&](uint32_t d) { return blendpixel(d, terms); });
+        blendrect(context.colourbuffer, context, r, prepareblend(colour));
     } else {
         eachpixel(context.colourbuffer, context, r, [=](uint32_t d) { return addpixel(d, colour); });
     }
@@ -57,7 +67,7 @@ void cleardepth(rendercontext& context, int32_t width, int32_t height) {
     if (context.depthbuffer == nullptr) return;
     const rectpart r = clip(context, 0, 0, width, height);
     if (r.empty()) return;
-    streamrect(reinterpret_cast<uint32_t*>(context.depthbuffer), context, r, std::bit_cast<uint32_t>(emptydepth));
+    fillrows(reinterpret_cast<uint32_t*>(context.depthbuffer), context, r, std::bit_cast<uint32_t>(emptydepth));
 }
 
 }  // namespace rastel

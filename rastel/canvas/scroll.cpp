@@ -1,15 +1,19 @@
 #include "rastel/canvas/scroll.h"
 
+#include <cstring>
+
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/streamstore.h"
 
 namespace rastel {
 
 namespace {
 
+// One memmove of the elements that a source reaches: its overlap rule is
+// the element-by-element move's, in either direction. Cached stores, since
+// the next draw reads the frame at once.
 void scrollrun(uint32_t* elements, int64_t count, int64_t distance) {
-    if (distance < 0) streammovedown(elements, count + distance, -distance);
-    else streammoveup(elements, count - distance, distance);
+    if (distance < 0) std::memmove(elements, elements - distance, size_t(count + distance) * 4);
+    else std::memmove(elements + distance, elements, size_t(count - distance) * 4);
 }
 
 }  // namespace
@@ -24,7 +28,6 @@ void scrolltarget(rendercontext& context, int32_t dx, int32_t dy) {
         scrollrun(context.colourbuffer, count, distance);
     if constexpr (buffers == bufferconfig::colourdepth || buffers == bufferconfig::depthonly)
         scrollrun(reinterpret_cast<uint32_t*>(context.depthbuffer), count, distance);
-    _mm_sfence();
 }
 
 template void scrolltarget<bufferconfig::colourdepth>(rendercontext&, int32_t, int32_t);

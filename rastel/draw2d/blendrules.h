@@ -2,6 +2,8 @@
 // circles): one colour over a destination pixel, a whole word at a time.
 // Sprite blits have rules of their own.
 #pragma once
+#include <emmintrin.h>
+
 #include <cstdint>
 
 namespace rastel {
@@ -27,6 +29,19 @@ inline uint32_t blendpixel(uint32_t d, const blendterms& terms) {
     const uint32_t rb = ((d & 0x00FF00FFu) * terms.inverse >> 8) & 0x00FF00FFu;
     const uint32_t g = ((d & 0x0000FF00u) * terms.inverse >> 8) & 0x0000FF00u;
     return ((rb | g) + terms.premultiplied) | terms.alphabyte;
+}
+
+// blendpixel on four pixels in 16-bit lanes: d * (256 - a) <= 255 * 256
+// fits a lane, and the two floored terms of a channel sum to at most 255, so
+// adding whole words carries into no neighbour.
+inline __m128i blendfour(__m128i d, const blendterms& terms) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i inverse = _mm_set1_epi16(int16_t(terms.inverse));
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse), 8);
+    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse), 8);
+    const __m128i scaled = _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(0x00FFFFFF));
+    const __m128i sum = _mm_add_epi32(scaled, _mm_set1_epi32(int32_t(terms.premultiplied)));
+    return _mm_or_si128(sum, _mm_set1_epi32(int32_t(terms.alphabyte)));
 }
 
 // Per-channel saturating add of red, green and blue; alpha wraps.

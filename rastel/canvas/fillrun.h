@@ -1,0 +1,29 @@
+// Ordinary (cached) stores of one 32-bit value over a run of elements. A
+// filled frame is read again at once, by the next draw or the presentation,
+// so it should stay in the caches rather than go round memory.
+#pragma once
+#include <emmintrin.h>
+
+#include <cstdint>
+
+namespace rastel {
+
+// Single-element stores up to the first 16-byte boundary (never more than
+// the run), then aligned 64-byte blocks, then 16-byte groups, then single
+// elements.
+inline void fillrun(uint32_t* run, int64_t count, uint32_t value) {
+    int64_t i = 0;
+    for (; i < count && (reinterpret_cast<uintptr_t>(run + i) & 15) != 0; ++i) run[i] = value;
+    const __m128i four = _mm_set1_epi32(int(value));
+    for (; i + 16 <= count; i += 16) {
+        __m128i* block = reinterpret_cast<__m128i*>(run + i);
+        _mm_store_si128(block, four);
+        _mm_store_si128(block + 1, four);
+        _mm_store_si128(block + 2, four);
+        _mm_store_si128(block + 3, four);
+    }
+    for (; i + 4 <= count; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(run + i), four);
+    for (; i < count; ++i) run[i] = value;
+}
+
+}  // namespace rastel
