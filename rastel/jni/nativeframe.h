@@ -31,12 +31,13 @@ constexpr unsigned int mxcsrdenormalsarezero = 0x0040;
 extern __thread volatile int nativedepth __attribute__((tls_model("initial-exec")));
 // The MXCSR of the Java code that called the innermost running native.
 extern __thread unsigned int javamxcsr __attribute__((tls_model("initial-exec")));
-// The JNIEnv the array pins use (one Java thread at a time calls in).
-extern JNIEnv* pinenv;
+// The JNIEnv of the innermost running native on this thread, which the
+// array pins use; a JNIEnv is valid only on its own thread.
+extern thread_local JNIEnv* pinenv;
 
 class nativescope {
 public:
-    nativescope(JNIEnv* env) : savedmxcsr(_mm_getcsr()), savedjavamxcsr(javamxcsr) {
+    nativescope(JNIEnv* env) : savedmxcsr(_mm_getcsr()), savedjavamxcsr(javamxcsr), savedenv(pinenv) {
         pinenv = env;
         javamxcsr = savedmxcsr;
         _mm_setcsr(savedmxcsr | mxcsrflushtozero | mxcsrdenormalsarezero);
@@ -49,6 +50,7 @@ public:
         nativedepth = nativedepth - 1;
         std::atomic_signal_fence(std::memory_order_seq_cst);
         javamxcsr = savedjavamxcsr;
+        pinenv = savedenv;
         _mm_setcsr(savedmxcsr);
     }
     nativescope(const nativescope&) = delete;
@@ -57,6 +59,7 @@ public:
 private:
     unsigned int savedmxcsr;
     unsigned int savedjavamxcsr;
+    JNIEnv* savedenv;
 };
 
 // Wraps a call into Java made from inside a native: Java's MXCSR is back and

@@ -63,3 +63,19 @@ TEST(NativeScope, SetsFlushToZeroAndRestoresTheCallersControlWordOnUnwind) {
     EXPECT_EQ(before, _mm_getcsr());
     EXPECT_EQ(0, nativedepth);
 }
+
+TEST(NativeScope, PinsUseTheInnermostNativesEnvAndGetTheOuterOneBack) {
+    JNIEnv* outer = reinterpret_cast<JNIEnv*>(0x1000);
+    JNIEnv* inner = reinterpret_cast<JNIEnv*>(0x2000);
+    ASSERT_EQ(nullptr, pinenv);
+    {
+        nativescope scope(outer);
+        EXPECT_EQ(outer, pinenv);
+        {
+            nativescope nested(inner);
+            EXPECT_EQ(inner, pinenv);
+        }
+        EXPECT_EQ(outer, pinenv);
+    }
+    EXPECT_EQ(nullptr, pinenv);
+}

@@ -89,6 +89,32 @@ class RastelFrameTest {
         assertEquals(6, RastelHooks.pinnedLength(new int[6], false));
     }
 
+    @Test
+    void twoThreadsPinWithTheirOwnEnvironments() throws Exception {
+        // Under -Xcheck:jni a pin made with another thread's JNIEnv is a fatal error.
+        long end = System.nanoTime() + 3_000_000_000L;
+        Thread[] threads = new Thread[2];
+        Throwable[] failures = new Throwable[2];
+        for (int t = 0; t < 2; ++t) {
+            final int which = t;
+            int[] values = new int[64 + 32 * t];
+            java.util.Arrays.fill(values, t + 1);
+            long expected = (long) values.length * (t + 1);
+            threads[t] = new Thread(() -> {
+                try {
+                    for (int i = 0; System.nanoTime() < end; ++i) {
+                        assertEquals(expected, RastelHooks.sumPinned(values, (i & 1) == 0));
+                    }
+                } catch (Throwable e) {
+                    failures[which] = e;
+                }
+            });
+            threads[t].start();
+        }
+        for (Thread thread : threads) thread.join();
+        for (Throwable failure : failures) assertNull(failure);
+    }
+
     @ParameterizedTest
     @MethodSource("pointers")
     void pointersCrossAsTheWhole64BitValue(long pointer) {

@@ -98,6 +98,21 @@ JNIEXPORT jint JNICALL Java_testhooks_RastelHooks_pinnedLength(JNIEnv* env, jcla
     });
 }
 
+JNIEXPORT jlong JNICALL Java_testhooks_RastelHooks_sumPinned(JNIEnv* env, jclass, jintArray array,
+                                                             jboolean critical) {
+    return nativeframe<jlong>(env, [&] {
+        jlong sum = 0;
+        if (critical) {
+            criticalarray<jint, pinmode::abort> pinned(array);
+            for (jint i = 0; i < pinned.length; ++i) sum += pinned.elements[i];
+        } else {
+            arrayelements<jint, pinmode::abort> pinned(array);
+            for (jint i = 0; i < pinned.length(); ++i) sum += pinned.elements[i];
+        }
+        return sum;
+    });
+}
+
 JNIEXPORT void JNICALL Java_testhooks_RastelHooks_setNativeId(JNIEnv* env, jclass, jobject object,
                                                               jlong pointer) {
     nativeframe(env, [&] { setnativeid<holder>(env, object, longtopointer<void>(pointer)); });

@@ -24,6 +24,9 @@ public final class RastelHooks {
     /** Length reported by each pin kind for the array (0 for null). */
     public static native int pinnedLength(int[] array, boolean critical);
 
+    /** Sum of the elements, read through a pin of the given kind. */
+    public static native long sumPinned(int[] array, boolean critical);
+
     public static native void setNativeId(Object holder, long pointer);
     public static native long getNativeId(Object holder);
 
