@@ -1,0 +1,115 @@
+// The ground: the native object of Java class `na`. A grid of `width` x
+// `height` square tiles of one power-of-two size, with the per-vertex data of
+// the whole grid, one slot per tile, the pool of 255 point lights and, with
+// flag 0x10, the ground-wide shadow map and its per-tile dirty marks.
+//
+// Layout: x runs along the rows, z along them. Vertex (x, z), x in
+// 0..width and z in 0..height, is element x * (height + 1) + z of every
+// per-vertex array; tile (x, z) is element x * height + z of every per-tile
+// array (the order in which the natives flatten Java's int[][] rows).
+//
+// Invariants (isvalid):
+//   tilesize == 1 << tileshift, 0 <= tileshift <= 30
+//   heights, normals hold (width + 1) * (height + 1) elements; shades too,
+//     or no block once released
+//   tiles holds width * height slots; a tile is owned by exactly one slot
+//   every light node is in exactly one of freelights, usedlights, with
+//     next->prev == node at every link
+//   flag 0x10 <=> groundshadow != null <=> dirtytiles holds width * height
+//     bytes, each 0 or 1; 0x20 => !0x10
+//   a tile's square lies inside its strip: 4 <= shadowcolumn,
+//     shadowcolumn + n <= 256, strip of n * 256 + 1 bytes
+//   a tile's light record lies inside its block, count <= 4
+#pragma once
+#include <cstdint>
+
+#include "rastel/ground/genericground.h"
+#include "rastel/ground/lightnode.h"
+#include "rastel/util/memorymanager/alignedbuffer.h"
+#include "rastel/util/memorymanager/allocatedmemory.h"
+
+namespace rastel {
+
+class memorymanager;
+class groundshadow;
+
+// Ground flags.
+constexpr uint32_t GROUND_TRANSLUCENTTYPES = 0x08;  // texture types 4, 8, 9 blend at alpha 155
+constexpr uint32_t GROUND_KEEPSHADOWS = 0x10;       // ground-wide shadow map and dirty marks
+constexpr uint32_t GROUND_HIDEMARKED = 0x20;        // textures marked hidden count as absent
+
+// The processor's arithmetic shift right: the count is taken modulo 32.
+inline int32_t shiftright(int32_t value, int32_t shift) { return value >> (shift & 31); }
+
+// floor(log2 t) for t > 1, else 0: Java's tile size taken down to a power of two.
+int32_t tileshiftof(int32_t javatilesize);
+
+class ground {
+public:
+    // heights and lightheights: (width + 1) * (height + 1) values each, in
+    // the vertex order above. Negative sizes raise IllegalArgumentException,
+    // arrays past 31 bits OutOfMemory; a failure leaves nothing allocated.
+    ground(memorymanager* memory, int32_t width, int32_t height, const int32_t* heights,
+           const int32_t* lightheights, int32_t javatilesize, uint32_t flags);
+    // Normals, the tiles (through their deleting destructors), the shadow
+    // map, the dirty marks, shades, heights, the strip being filled, the slots.
+    ~ground();
+    ground(const ground&) = delete;
+    ground& operator=(const ground&) = delete;
+
+    // The one index of the grid for vertices and tiles.
+    static int32_t gridindex(int32_t x, int32_t z, int32_t rowlength) { return x * rowlength + z; }
+    int32_t vertexindex(int32_t x, int32_t z) const { return gridindex(x, z, height + 1); }
+    int32_t tileindex(int32_t x, int32_t z) const { return gridindex(x, z, height); }
+    bool isvertex(int32_t x, int32_t z) const { return x >= 0 && z >= 0 && x <= width && z <= height; }
+    bool istile(int32_t x, int32_t z) const { return x >= 0 && z >= 0 && x < width && z < height; }
+
+    // Height interpolated at world (x, z); 0 outside the grid.
+    int32_t averageheight(int32_t x, int32_t z) const;
+    // Height of vertex (x, z); ArrayIndexOutOfBoundsException outside the grid.
+    int32_t vertexheight(int32_t x, int32_t z) const;
+    // Shade byte of vertex (x, z) becomes the low byte of v when it is below
+    // v. Nothing once the shades are released; outside the grid
+    // ArrayIndexOutOfBoundsException.
+    void raiseshade(int32_t x, int32_t z, int32_t v);
+    // Frees the shade bytes: they are read only while tiles are built.
+    void releasevertexbytes();
+
+    // Shadows of objects at world (x, y, z), projected along the sun onto
+    // the ground map; nothing without a shadow or a ground map.
+    void addshadow(const shadow* object, int32_t x, int32_t y, int32_t z);
+    void removeshadow(const shadow* object, int32_t x, int32_t y, int32_t z);
+    // Before tile (x, z) is drawn: rebuilds its square when it is dirty and
+    // points tileshadow and tileshadowshift at it (or nulls them).
+    void buildtileshadowmap(genericground& tile, int32_t x, int32_t z);
+    // A square for a tile in the strip being filled (a new strip when none is).
+    void allocateatlasslot(allocatedmemory& strip, int32_t& column);
+
+    // Walks every invariant above.
+    bool isvalid() const;
+
+    alignedbuffer<genericground*> tiles;
+    allocatedmemory shadowatlas;       // the strip being filled; empty before the first square
+    int32_t atlascolumn = 0;           // next free column in it
+    memorymanager* memory;
+    int32_t width, height;             // tiles along x and along z
+    int32_t tilesize;                  // 1 << tileshift world units
+    int32_t tileshift;
+    uint32_t flags;
+    allocatedmemory heights;           // int32 per vertex
+    allocatedmemory normals;           // float4 (x, y, z, 1) per vertex
+    allocatedmemory shades;            // uint8 per vertex; released after the tiles are built
+    lightnode lightnodes[groundlights];
+    lightnode freelights;              // list heads; nodes are taken from the end
+    lightnode usedlights;              // newest light first
+    rastel::groundshadow* groundshadow = nullptr;
+    allocatedmemory dirtytiles;        // uint8 per tile, with groundshadow only
+
+private:
+    void computenormals(const int32_t* lightheights);
+    void initiallights();
+    bool listsvalid() const;
+    bool tilesvalid() const;
+};
+
+}  // namespace rastel
