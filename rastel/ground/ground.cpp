@@ -129,6 +129,11 @@ int32_t ground::averageheight(int32_t x, int32_t z) const {
     return (far * fz + near * (s - fz)) >> tileshift;
 }
 
+genericground* ground::tileat(int32_t x, int32_t z) const {
+    if (!istile(x, z)) outsidegrid(x, z, width, height);
+    return tiles[tileindex(x, z)];
+}
+
 int32_t ground::vertexheight(int32_t x, int32_t z) const {
     if (!isvertex(x, z)) outsidegrid(x, z, width + 1, height + 1);
     return heights.as<int32_t>()[vertexindex(x, z)];

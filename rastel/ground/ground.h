@@ -64,6 +64,10 @@ public:
     bool isvertex(int32_t x, int32_t z) const { return x >= 0 && z >= 0 && x <= width && z <= height; }
     bool istile(int32_t x, int32_t z) const { return x >= 0 && z >= 0 && x < width && z < height; }
 
+    // The tile in slot (x, z), or null for an empty slot;
+    // ArrayIndexOutOfBoundsException outside the grid.
+    genericground* tileat(int32_t x, int32_t z) const;
+
     // Height interpolated at world (x, z); 0 outside the grid.
     int32_t averageheight(int32_t x, int32_t z) const;
     // Height of vertex (x, z); ArrayIndexOutOfBoundsException outside the grid.

@@ -91,6 +91,17 @@ TEST_F(gridtest, VertexHeightAndItsRange) {
         EXPECT_TRUE(throwsnative<ArrayIndexOutOfBoundsException>([&] { g.vertexheight(x, z); })) << x << "," << z;
 }
 
+TEST_F(gridtest, TileSlotsAndTheirRange) {
+    auto g = flatground(3, 2, 128, 0);
+    auto* tile = new testtile(1);
+    g->tiles[g->tileindex(2, 1)] = tile;
+    EXPECT_EQ(5, g->tileindex(2, 1));
+    EXPECT_EQ(tile, g->tileat(2, 1));
+    EXPECT_EQ(nullptr, g->tileat(1, 1));
+    for (auto [x, z] : {std::pair{3, 0}, {0, 2}, {-1, 0}, {0, -1}})
+        EXPECT_TRUE(throwsnative<ArrayIndexOutOfBoundsException>([&] { g->tileat(x, z); })) << x << "," << z;
+}
+
 TEST_F(gridtest, RaiseShadeKeepsTheLargerAndItsLowByte) {
     auto g = flatground(3, 2, 128, 0);
     uint8_t* shades = g->shades.as<uint8_t>();
