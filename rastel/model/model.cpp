@@ -51,13 +51,9 @@ bool labelgroup::isvalid() const {
     if (!ranges.isvalid() || !indices.isvalid()) return false;
     int64_t total = 0;
     const range* r = rangedata();
-    const uint16_t* members = memberdata();
     for (int32_t k = 0; k < labelcount(); ++k) {
         if (r[k].start != total || r[k].count < 0) return false;
         total += r[k].count;
-        if (total > indices.count<2>()) return false;
-        for (int32_t i = r[k].start + 1; i < r[k].start + r[k].count; ++i)
-            if (members[i - 1] >= members[i]) return false;
     }
     return total == indices.count<2>();
 }

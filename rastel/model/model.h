@@ -26,7 +26,7 @@
 //     facecount and its three corners are one vertex
 //   triangleindices: >= 3 x trianglecount + extraindexcount entries
 //   label group: ranges[k].start = sum of the counts before k, indices holds
-//     their sum, members ascending within a label
+//     their sum; members in the order of their Java arrays within a label
 //   boundsvalid == 1 only while the bounds match positions
 #pragma once
 #include <cstddef>
@@ -48,7 +48,7 @@ struct labelgroup {
         int32_t count;
     };
     allocatedmemory ranges;   // one range per label
-    allocatedmemory indices;  // uint16_t members, grouped by label, ascending within one
+    allocatedmemory indices;  // uint16_t members, grouped by label, in Java order within one
 
     int32_t labelcount() const { return static_cast<int32_t>(ranges.count<sizeof(range)>()); }
     const range* rangedata() const { return ranges.as<range>(); }
