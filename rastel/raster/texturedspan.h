@@ -46,44 +46,82 @@ inline RASTER_ALWAYS_INLINE simd::i4 alphawords(simd::i4 pixels) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
-template <depthmode depth, texel kind, addressing address, bool secondary>
-struct texturedspan {
-    static constexpr bool constweight = kind == texel::constalpha || kind == texel::colourkeyconstalpha;
-
-    targetrows target;
-    const uint32_t* texels;
+// The record fields a textured filler carries from row to row: the colour,
+// the secondary colour (fog and height blend) and {u/z, v/z}, with steps.
+template <bool secondary>
+struct texturedfields {
     simd::i4 colours, coloursstep, secondarywords, secondarystep;
     simd::f4 texcoords, texcoordsstep;
-    constantblend blend;
 
-    explicit texturedspan(const spanrecord& s)
-        : texels(s.texels), colours(simd::load(s.colours)), coloursstep(simd::load(s.coloursstep)),
+    explicit texturedfields(const spanrecord& s)
+        : colours(simd::load(s.colours)), coloursstep(simd::load(s.coloursstep)),
           texcoords(simd::load(s.texcoords)), texcoordsstep(simd::load(s.texcoordsstep)) {
         if constexpr (secondary) {
             secondarywords = simd::load(s.secondary);
             secondarystep = simd::load(s.secondarystep);
         }
+    }
+    void nextrow() {
+        colours = _mm_add_epi16(colours, coloursstep);
+        if constexpr (secondary) secondarywords = _mm_add_epi16(secondarywords, secondarystep);
+        texcoords = _mm_add_ps(texcoords, texcoordsstep);
+    }
+    void save(spanrecord& s) const {
+        simd::store(s.colours, colours);
+        if constexpr (secondary) simd::store(s.secondary, secondarywords);
+        simd::store(s.texcoords, texcoords);
+    }
+};
+
+// The same values along one row, group by group.
+template <bool secondary>
+struct texturedlanes {
+    rowcolour colour, second;   // second: a copy of colour without a secondary
+    rowquotients uv;
+
+    RASTER_ALWAYS_INLINE texturedlanes(const texturedfields<secondary>& f, const rowextent& r, int lane)
+        : colour(f.colours, r, lane), second(secondary ? rowcolour(f.secondarywords, r, lane) : colour),
+          uv(f.texcoords, r, lane) {}
+    // Texel products of pixels 0-1 and 2-3 plus the secondary colour's
+    // upper byte, saturated.
+    RASTER_ALWAYS_INLINE void addsecondary(simd::i4& low, simd::i4& high) const {
+        if constexpr (secondary) {
+            low = _mm_adds_epu16(low, _mm_srli_epi16(second.lanes01, 8));
+            high = _mm_adds_epu16(high, _mm_srli_epi16(second.lanes23, 8));
+        }
+    }
+    RASTER_ALWAYS_INLINE void next() {
+        uv.next();
+        colour.next();
+        if constexpr (secondary) second.next();
+    }
+};
+
+template <depthmode depth, texel kind, addressing address, bool secondary>
+struct texturedspan : texturedfields<secondary> {
+    static constexpr bool constweight = kind == texel::constalpha || kind == texel::colourkeyconstalpha;
+
+    targetrows target;
+    const uint32_t* texels;
+    constantblend blend;
+
+    explicit texturedspan(const spanrecord& s) : texturedfields<secondary>(s), texels(s.texels) {
         if constexpr (constweight) blend = constantblend::from<8>(s.constalpha);
     }
 
     void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
         auto [p, lane, d] = rowgroups<depth>(target, row, r, edges);
-        rowcolour c(colours, r, lane);
-        rowcolour sc = secondary ? rowcolour(secondarywords, r, lane) : c;
-        rowquotients uv(texcoords, r, lane);
+        texturedlanes<secondary> l(*this, r, lane);
 
         walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
             mask = d.test(mask);
             if (simd::lanebits(mask) != 0) {
                 simd::f4 p01, p23;
-                uv.atdepth(d.z, p01, p23);
+                l.uv.atdepth(d.z, p01, p23);
                 simd::i4 raw = fetchtexels(texels, texelindices<address>(p01, p23));
-                simd::i4 low = simd::mulhigh(simd::byteswordslow(raw), c.lanes01);
-                simd::i4 high = simd::mulhigh(simd::byteswordshigh(raw), c.lanes23);
-                if constexpr (secondary) {
-                    low = _mm_adds_epu16(low, _mm_srli_epi16(sc.lanes01, 8));
-                    high = _mm_adds_epu16(high, _mm_srli_epi16(sc.lanes23, 8));
-                }
+                simd::i4 low = simd::mulhigh(simd::byteswordslow(raw), l.colour.lanes01);
+                simd::i4 high = simd::mulhigh(simd::byteswordshigh(raw), l.colour.lanes23);
+                l.addsecondary(low, high);
                 if constexpr (kind == texel::colourkey || kind == texel::colourkeyconstalpha)
                     mask = _mm_andnot_si128(_mm_cmpeq_epi32(raw, _mm_setzero_si128()), mask);
                 simd::i4 pixels;
@@ -111,20 +149,8 @@ struct texturedspan {
             }
             p += 4;
             d.next();
-            uv.next();
-            c.next();
-            if constexpr (secondary) sc.next();
+            l.next();
         });
-    }
-    void nextrow() {
-        colours = _mm_add_epi16(colours, coloursstep);
-        if constexpr (secondary) secondarywords = _mm_add_epi16(secondarywords, secondarystep);
-        texcoords = _mm_add_ps(texcoords, texcoordsstep);
-    }
-    void save(spanrecord& s) const {
-        simd::store(s.colours, colours);
-        if constexpr (secondary) simd::store(s.secondary, secondarywords);
-        simd::store(s.texcoords, texcoords);
     }
 };
 

@@ -107,6 +107,29 @@ struct twintarget {
     }
 };
 
+// A 128 x 128 texture in rows of 256 texels, in the left (even slot) or
+// right (odd slot) half, with 4 guard rows above and below: every texel
+// beside and around it holds `poison`, which no texel has, so a fetch
+// outside the texture shows in the pixels. Texels are random, one in eight
+// 0 (colour key), some transparent and some with alpha around 128.
+struct guardedtexture {
+    static constexpr uint32_t poison = 0xDEADBEEFu;
+    std::vector<uint32_t> block;
+    const uint32_t* texels;
+    guardedtexture(std::mt19937& rng, bool oddslot) : block((128 + 8) * 256, poison) {
+        texels = block.data() + 4 * 256 + (oddslot ? 128 : 0);
+        for (int v = 0; v < 128; ++v)
+            for (int u = 0; u < 128; ++u) {
+                uint32_t value = static_cast<uint32_t>(rng());
+                int pick = rng() % 8;
+                if (pick == 0) value = 0;                            // colour key
+                else if (pick == 1) value &= 0x00FFFFFFu;           // transparent
+                else if (pick == 2) value = (value & 0x00FFFFFFu) | (128u + rng() % 4) << 24;   // around the cut
+                block[(4 + v) * 256 + (oddslot ? 128 : 0) + u] = value;
+            }
+    }
+};
+
 inline rastel::trianglerecord torecord(const rasterref::triangle& t) {
     rastel::trianglerecord r;
     std::memset(&r, 0, sizeof r);

@@ -15,27 +15,6 @@ using rastertest::twintarget;
 
 namespace {
 
-constexpr uint32_t poison = 0xDEADBEEFu;
-
-// 128 rows of 256 texels with 4 guard rows above and below; the texture is
-// the left (even slot) or right (odd slot) half.
-struct texture {
-    std::vector<uint32_t> block;
-    const uint32_t* texels;
-    texture(std::mt19937& rng, bool oddslot) : block((128 + 8) * 256, poison) {
-        texels = block.data() + 4 * 256 + (oddslot ? 128 : 0);
-        for (int v = 0; v < 128; ++v)
-            for (int u = 0; u < 128; ++u) {
-                uint32_t value = static_cast<uint32_t>(rng());
-                int pick = rng() % 8;
-                if (pick == 0) value = 0;                            // colour key
-                else if (pick == 1) value &= 0x00FFFFFFu;           // transparent
-                else if (pick == 2) value = (value & 0x00FFFFFFu) | (128u + rng() % 4) << 24;   // around the cut
-                block[(4 + v) * 256 + (oddslot ? 128 : 0) + u] = value;
-            }
-    }
-};
-
 const char* kindname(texel k) {
     switch (k) {
         case texel::opaque: return "opaque";
@@ -51,7 +30,7 @@ const char* kindname(texel k) {
 
 TEST(RasterTexturedFamilies, EveryMemberMatchesTheReference) {
     std::mt19937 rng(1216);
-    texture even(rng, false), odd(rng, true);
+    rastertest::guardedtexture even(rng, false), odd(rng, true);
     int members = 0;
     for (int k = 0; k < 5; ++k)
         for (int group = 0; group < 8; ++group)
@@ -112,7 +91,7 @@ TEST(RasterTexturedFamilies, EveryMemberMatchesTheReference) {
 // show), and the result still follows the reference.
 TEST(RasterTexturedFamilies, WildVerticesStayInsideTheViewportAndTexture) {
     std::mt19937 rng(99);
-    texture tex(rng, true);
+    rastertest::guardedtexture tex(rng, true);
     const float wild[] = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, 3e9f, -3e9f, 1e-30f, 0.0f, -0.5f, 70000.0f};
     for (texel kind : {texel::opaque, texel::texelalpha, texel::colourkeyconstalpha})
         for (addressing address : {addressing::wrap, addressing::clamp}) {

@@ -10,6 +10,12 @@
 // Span: ends rounded to nearest, right end exclusive, columns clipped to the
 // viewport, lanes of aligned 16-byte groups; depth and u/z, v/z advance by
 // 4 x step per group (float), colours by 4 x step per group (16-bit wrap).
+//
+// Ground triangles (shade::ground) add the weights of three textures
+// (vertex i has its own texture's full weight, interpolated in screen space
+// like the colours but kept as floats along the edges and as 16-bit words
+// along a row), per-texture scale and offset, and the tile's shadow map read
+// at the unscaled coordinate.
 #pragma once
 #include <xmmintrin.h>
 
@@ -32,7 +38,9 @@ struct fog {
 };
 
 enum class depthuse { write, test, none };
-enum class shade { depthonly, gouraud, flat, nothing, textured };
+enum class shade { depthonly, gouraud, flat, nothing, textured, ground };
+// Ground mappings, in the order of rastel::mapping.
+enum class groundmap { single, triple, singlescaled, triplescaled };
 enum class kind { opaque, colourkey, texelalpha, constalpha, colourkeyconstalpha };
 
 struct mode {
@@ -43,6 +51,8 @@ struct mode {
     kind texel = kind::opaque;        // textured
     bool wrap = true;
     bool secondary = false;           // textured: fog or height blend present
+    groundmap map = groundmap::single;  // ground (constalpha: translucent)
+    bool shadow = false;              // ground: the tile has a shadow map
 };
 
 struct triangle {
@@ -54,6 +64,11 @@ struct triangle {
     uint32_t flat = 0;
     uint32_t constalpha = 0;          // a x 0x00010001
     const uint32_t* texels = nullptr;
+    const uint32_t* texels2 = nullptr;
+    const uint32_t* texels3 = nullptr;
+    const uint8_t* shadowmap = nullptr;   // rows 256 bytes apart
+    uint32_t shadowshift = 0;
+    float scale[3][2] = {}, offset[3][2] = {};   // per texture, (u, v)
 };
 
 inline float rcp(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x))); }
@@ -79,7 +94,11 @@ struct span {
     uint16_t secondary[2][4];
     int16_t secondarystep[2][4];
     float tex[2][2], texstep[2][2];        // u/z, v/z per side
+    float weights[2][2] = {}, weightsstep[2][2] = {};   // w0, w1 per side
 };
+
+// The texture weights of vertex i: its own texture at 65535.
+inline constexpr float vertexweights[3][2] = {{65535.0f, 0.0f}, {0.0f, 65535.0f}, {0.0f, 0.0f}};
 
 class rasteriser {
 public:
@@ -90,6 +109,13 @@ public:
         tr = tri;
         prepare();
         setup();
+    }
+
+    // The span walk alone: draws s.rows rows of one half and advances s.
+    void fillspan(const triangle& tri, const mode& m, span& s) {
+        md = m;
+        tr = tri;
+        fill(s);
     }
 
 private:
@@ -114,7 +140,7 @@ private:
                 float col = static_cast<float>(tr.colour[i][c]);
                 float m = col, s = 0.0f;
                 bool plain = !md.fog && !md.heightblend;
-                if (md.what == shade::textured) {
+                if (md.what == shade::textured || md.what == shade::ground) {
                     float f = md.fog ? fogfactor(i) : 0.0f, e = tr.blendfactor[i];
                     if (md.fog && md.heightblend) {
                         m = (1.0f - f) * ((1.0f - e) * col);
@@ -141,8 +167,9 @@ private:
                 sword[i][c] = toword(s);
             }
             float qz = rcp(tr.v[i][2]);
-            q[i][0] = tr.tex[i][0] * qz;
-            q[i][1] = tr.tex[i][1] * qz;
+            // singlescaled without shadow map folds the scale into the vertex.
+            bool fold = md.what == shade::ground && md.map == groundmap::singlescaled && !md.shadow;
+            for (int k = 0; k < 2; ++k) q[i][k] = (fold ? tr.tex[i][k] * tr.scale[0][k] : tr.tex[i][k]) * qz;
         }
     }
 
@@ -164,7 +191,7 @@ private:
         const float recip[3] = {rlong, rupper, rlower};
         float xz[3][2];
         int16_t cstep[3][4], sstep[3][4];
-        float qstep[3][2];
+        float qstep[3][2], wstep[3][2];
         for (int e = 0; e < 3; ++e) {
             xz[e][0] = (tr.v[to[e]][0] - tr.v[from[e]][0]) * recip[e];
             xz[e][1] = (tr.v[to[e]][2] - tr.v[from[e]][2]) * recip[e];
@@ -172,7 +199,10 @@ private:
                 cstep[e][c] = tostep((mval[to[e]][c] - mval[from[e]][c]) * recip[e]);
                 sstep[e][c] = tostep((sval[to[e]][c] - sval[from[e]][c]) * recip[e]);
             }
-            for (int k = 0; k < 2; ++k) qstep[e][k] = (q[to[e]][k] - q[from[e]][k]) * recip[e];
+            for (int k = 0; k < 2; ++k) {
+                qstep[e][k] = (q[to[e]][k] - q[from[e]][k]) * recip[e];
+                wstep[e][k] = (vertexweights[to[e]][k] - vertexweights[from[e]][k]) * recip[e];
+            }
         }
 
         const int64_t vtop = tg.vy, vend = static_cast<int64_t>(tg.vy) + tg.vh;
@@ -184,7 +214,7 @@ private:
         span s;
         s.row = row;
         float fskip = static_cast<float>(skip);
-        for (int side = 0; side < 2; ++side) start(s, side, sideedge[side], t, skip, fskip, xz, cstep, sstep, qstep);
+        for (int side = 0; side < 2; ++side) start(s, side, sideedge[side], t, skip, fskip, xz, cstep, sstep, qstep, wstep);
 
         int64_t lowerrows;
         if (upperrows > 0) {
@@ -200,14 +230,15 @@ private:
         lowerrows = std::min(vend - row, lowerrows);
         if (lowerrows <= 0) return;
         bool restartright = xz[0][0] > xz[2][0];
-        start(s, restartright ? 1 : 0, 2, mi, skip, static_cast<float>(skip), xz, cstep, sstep, qstep);
+        start(s, restartright ? 1 : 0, 2, mi, skip, static_cast<float>(skip), xz, cstep, sstep, qstep, wstep);
         s.rows = lowerrows;
         fill(s);
     }
 
     // One side of every field starts at vertex v along edge e, `skip` rows on.
     void start(span& s, int side, int e, int v, int64_t skip, float fskip, const float (*xz)[2],
-               const int16_t (*cstep)[4], const int16_t (*sstep)[4], const float (*qstep)[2]) {
+               const int16_t (*cstep)[4], const int16_t (*sstep)[4], const float (*qstep)[2],
+               const float (*wstep)[2]) {
         s.edgesstep[2 * side] = xz[e][0];
         s.edgesstep[2 * side + 1] = xz[e][1];
         s.edges[2 * side] = tr.v[v][0] + fskip * xz[e][0];
@@ -221,6 +252,8 @@ private:
         for (int k = 0; k < 2; ++k) {
             s.texstep[side][k] = qstep[e][k];
             s.tex[side][k] = q[v][k] + fskip * qstep[e][k];
+            s.weightsstep[side][k] = wstep[e][k];
+            s.weights[side][k] = vertexweights[v][k] + fskip * wstep[e][k];
         }
     }
 
@@ -234,7 +267,10 @@ private:
                     s.colours[side][c] = addw(s.colours[side][c], s.coloursstep[side][c]);
                     s.secondary[side][c] = addw(s.secondary[side][c], s.secondarystep[side][c]);
                 }
-                for (int k = 0; k < 2; ++k) s.tex[side][k] += s.texstep[side][k];
+                for (int k = 0; k < 2; ++k) {
+                    s.tex[side][k] += s.texstep[side][k];
+                    if (md.what == shade::ground) s.weights[side][k] += s.weightsstep[side][k];
+                }
             }
         }
     }
@@ -253,9 +289,13 @@ private:
     struct laneword {
         uint16_t lanes[4][4];
         int16_t step[4];
-        laneword(const uint16_t* left, const uint16_t* right, float rw, float cut, int j) {
+        laneword(const uint16_t* left, const uint16_t* right, float rw, float cut, int j)
+            : laneword(floats(left), floats(right), rw, cut, j) {}
+        struct four { float v[4]; };
+        static four floats(const uint16_t* w) { return {{float(w[0]), float(w[1]), float(w[2]), float(w[3])}}; }
+        laneword(four left, four right, float rw, float cut, int j) {
             for (int c = 0; c < 4; ++c) {
-                float l = static_cast<float>(left[c]), r = static_cast<float>(right[c]);
+                float l = left.v[c], r = right.v[c];
                 float diff = (r - l) * rw;
                 uint16_t first = toword(l + cut * diff);
                 step[c] = tostep(diff);
@@ -297,14 +337,22 @@ private:
         laneword secondary(s.secondary[0], s.secondary[1], rw, cut, j);
         float du = (s.tex[1][0] - s.tex[0][0]) * rw, dv = (s.tex[1][1] - s.tex[0][1]) * rw;
         lanefloat u(s.tex[0][0] + cut * du, du, j), v(s.tex[0][1] + cut * dv, dv, j);
+        // The weights as words {w0, w1, w0, w1}.
+        laneword weights({{s.weights[0][0], s.weights[0][1], s.weights[0][0], s.weights[0][1]}},
+                         {{s.weights[1][0], s.weights[1][1], s.weights[1][0], s.weights[1][1]}}, rw, cut, j);
 
         int lane = j;
         for (int64_t x = first; x < first + count; ++x) {
-            pixel(crow != nullptr ? crow + x : nullptr, drow != nullptr ? drow + x : nullptr, z.lanes[lane],
-                  colour.lanes[lane], secondary.lanes[lane], u.lanes[lane], v.lanes[lane]);
+            uint32_t* cp = crow != nullptr ? crow + x : nullptr;
+            float* dp = drow != nullptr ? drow + x : nullptr;
+            if (md.what == shade::ground)
+                groundpixel(cp, dp, z.lanes[lane], colour.lanes[lane], secondary.lanes[lane], u.lanes[lane],
+                            v.lanes[lane], weights.lanes[lane]);
+            else
+                pixel(cp, dp, z.lanes[lane], colour.lanes[lane], secondary.lanes[lane], u.lanes[lane], v.lanes[lane]);
             if (++lane == 4) {
                 lane = 0;
-                z.next(); colour.next(); secondary.next(); u.next(); v.next();
+                z.next(); colour.next(); secondary.next(); u.next(); v.next(); weights.next();
             }
         }
     }
@@ -323,6 +371,52 @@ private:
     }
 
     static uint32_t byte(uint32_t pixel, int c) { return (pixel >> (8 * c)) & 0xFF; }
+
+    // The ground's pixel rule, channel by channel, for the pixel whose
+    // interpolated (u/z, v/z) is (uz, vz) at depth zl.
+    void groundpixel(uint32_t* cp, float* dp, float zl, const uint16_t* c, const uint16_t* sec, float uz, float vz,
+                     const uint16_t* w) {
+        if (!(zl <= *dp)) return;
+        const float mu = uz * zl, mv = vz * zl;   // the unscaled coordinate
+        const bool three = md.map == groundmap::triple || md.map == groundmap::triplescaled;
+        const uint32_t* texels[3] = {tr.texels, tr.texels2, tr.texels3};
+        uint32_t raw[3] = {0, 0, 0};
+        for (int i = 0; i < (three ? 3 : 1); ++i) {
+            float su = mu, sv = mv;
+            if (md.map == groundmap::triplescaled || (md.map == groundmap::singlescaled && md.shadow)) {
+                su = mu * tr.scale[i][0] + tr.offset[i][0];
+                sv = mv * tr.scale[i][1] + tr.offset[i][1];
+            } else if (md.map == groundmap::singlescaled) {
+                su = mu + tr.offset[i][0];
+                sv = mv + tr.offset[i][1];
+            }
+            raw[i] = texels[i][(trunci(sv) & 127) * 256 + (trunci(su) & 127)];
+        }
+        uint32_t s = 0;
+        if (md.shadow) {
+            // The truncated coordinate limited to 0..127, then shifted.
+            auto index = [&](float m) {
+                int32_t i = std::clamp(trunci(m), 0, 127);
+                return tr.shadowshift < 32 ? static_cast<uint32_t>(i) >> tr.shadowshift : 0u;
+            };
+            s = tr.shadowmap[index(mv) * 256 + index(mu)];
+        }
+        const uint32_t w0 = w[0], w1 = w[1], w2 = (0xFFFFu - w0 - w1) & 0xFFFFu;
+        const uint32_t a = tr.constalpha & 0xFFFF;
+        uint32_t out = 0;
+        for (int k = 0; k < 4; ++k) {
+            uint32_t shade = md.shadow ? (c[k] * s) / 256 : c[k];
+            uint32_t t = three ? (byte(raw[0], k) * w0) / 65536 + (byte(raw[1], k) * w1) / 65536 +
+                                     (byte(raw[2], k) * w2) / 65536
+                               : byte(raw[0], k);
+            uint32_t p = (t * shade) / 65536;
+            if (md.secondary) p = std::min<uint32_t>(65535, p + sec[k] / 256);
+            if (md.constalpha) p = (p * a) / 256 + (byte(*cp, k) * (256 - a)) / 256;
+            out |= std::min<uint32_t>(p, 255) << (8 * k);
+        }
+        *cp = out;
+        if (!(md.map == groundmap::single && md.constalpha)) *dp = zl;
+    }
 
     void pixel(uint32_t* cp, float* dp, float zl, const uint16_t* c, const uint16_t* sec, float uz, float vz) {
         if (md.depth != depthuse::none && !(zl <= *dp)) return;
@@ -379,7 +473,8 @@ private:
                 }
                 break;
             }
-            case shade::nothing: return;
+            case shade::nothing:
+            case shade::ground: return;   // groundpixel
         }
         if (md.what != shade::depthonly) *cp = out;
         if (md.depth == depthuse::write) *dp = zl;
