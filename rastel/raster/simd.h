@@ -31,6 +31,13 @@ inline i4 loadgroup(const void* p) { return _mm_load_si128(static_cast<const __m
 inline f4 loaddepths(const float* p) { return _mm_load_ps(p); }
 inline void storegroup(void* p, i4 x) { _mm_store_si128(static_cast<__m128i*>(p), x); }
 
+// Four pixels anywhere in memory (sprite rows and 2D targets need no alignment).
+inline i4 loadunaligned(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline void storeunaligned(void* p, i4 x) { _mm_storeu_si128(static_cast<__m128i*>(p), x); }
+// One pixel in lane 0, and back.
+inline i4 onepixel(uint32_t p) { return _mm_cvtsi32_si128(static_cast<int>(p)); }
+inline uint32_t pixel0(i4 x) { return static_cast<uint32_t>(_mm_cvtsi128_si32(x)); }
+
 inline f4 splat(float x) { return _mm_set1_ps(x); }
 inline i4 splatwords(int16_t x) { return _mm_set1_epi16(x); }
 inline float lane0(f4 x) { return _mm_cvtss_f32(x); }
@@ -75,6 +82,15 @@ inline i4 byteswordslow(i4 pixels) { return _mm_unpacklo_epi8(pixels, _mm_setzer
 inline i4 byteswordshigh(i4 pixels) { return _mm_unpackhi_epi8(pixels, _mm_setzero_si128()); }
 inline i4 bytesx256low(i4 pixels) { return _mm_unpacklo_epi8(_mm_setzero_si128(), pixels); }
 inline i4 bytesx256high(i4 pixels) { return _mm_unpackhi_epi8(_mm_setzero_si128(), pixels); }
+
+// Byte by byte, limited to 0..255.
+inline i4 addbytessaturated(i4 a, i4 b) { return _mm_adds_epu8(a, b); }
+inline i4 subbytessaturated(i4 a, i4 b) { return _mm_subs_epu8(a, b); }
+
+// Words of two pixels (B, G, R, A each): every word of a pixel takes its A.
+inline i4 alphawords(i4 words) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
 
 // Unsigned 16 x 16 multiply, upper half: the 8.8 colour multiply.
 inline i4 mulhigh(i4 a, i4 b) { return _mm_mulhi_epu16(a, b); }

@@ -1,0 +1,58 @@
+// The sprite draws of Java class `ga`. With no colour buffer bound they
+// return quietly; codes out of range draw nothing and raise nothing. A
+// handle of 0 that a draw would use raises NullPointerException.
+#include <jni.h>
+
+#include "rastel/canvas/rendercontext.h"
+#include "rastel/draw2d/blitsprite.h"
+#include "rastel/draw2d/spanmask.h"
+#include "rastel/draw2d/sprite.h"
+#include "rastel/jni/binding.h"
+#include "rastel/jni/nativeframe.h"
+
+using namespace rastel;
+
+namespace {
+
+// The context when a colour buffer is bound, else null: nothing to draw.
+const rendercontext* colourtarget() {
+    const rendercontext& context = requirecurrentcontext();
+    return context.colourbuffer != nullptr ? &context : nullptr;
+}
+
+// Calls the family member for the codes, if there is one, on the sprite.
+void drawwith(spritedraw draw, jlong handle, const blitrecord& record) {
+    if (draw != nullptr) draw(requirehandle<sprite>(handle), record);
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_ga_f(JNIEnv* env, jobject, jlong handle, jint x, jint y, jint op, jint colour,
+                                 jint blend) {
+    nativeframe(env, [&] {
+        if (colourtarget() == nullptr) return;
+        drawwith(chooseblitsprite(op, blend), handle, {x, y, 0.0f, uint32_t(colour), 0, 0});
+    });
+}
+
+JNIEXPORT void JNICALL Java_ga_ia(JNIEnv* env, jobject, jlong handle, jint x, jint y, jint width, jint height,
+                                  jint op, jint colour, jint blend) {
+    nativeframe(env, [&] {
+        if (colourtarget() == nullptr) return;  // the clip stays untouched
+        drawwith(choosetilesprite(op, blend), handle, {x, y, 0.0f, uint32_t(colour), width, height});
+    });
+}
+
+JNIEXPORT void JNICALL Java_ga_L(JNIEnv* env, jobject, jlong handle, jint x, jint y, jlong mask, jint maskx,
+                                 jint masky) {
+    nativeframe(env, [&] {
+        if (colourtarget() == nullptr) return;
+        const sprite& image = requirehandle<sprite>(handle);
+        const maskedblitrecord record{{x, y, 0.0f, 0, 0, 0}, &requirehandle<spanmask>(mask), maskx, masky};
+        blitspritemasked<colourop::plain, blendmode::alphablend>(image, record);
+    });
+}
+
+}  // extern "C"
