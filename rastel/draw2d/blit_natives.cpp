@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/blitsprite.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/draw2d/sprite.h"
@@ -52,6 +53,27 @@ JNIEXPORT void JNICALL Java_ga_L(JNIEnv* env, jobject, jlong handle, jint x, jin
         const sprite& image = requirehandle<sprite>(handle);
         const maskedblitrecord record{{x, y, 0.0f, 0, 0, 0}, &requirehandle<spanmask>(mask), maskx, masky};
         blitspritemasked<colourop::plain, blendmode::alphablend>(image, record);
+    });
+}
+
+JNIEXPORT void JNICALL Java_ga_b(JNIEnv* env, jobject, jlong handle, jint x, jint y, jint width, jint height,
+                                 jint op, jint colour, jint blend, jint) {
+    nativeframe(env, [&] {
+        if (colourtarget() == nullptr) return;
+        drawwith(chooseblitspritescaled(op, blend), handle, {x, y, 0.0f, uint32_t(colour), width, height});
+    });
+}
+
+// One depth for the whole sprite, tested when a depth buffer is bound; without
+// one, exactly Java_ga_b.
+JNIEXPORT void JNICALL Java_ga_ZA(JNIEnv* env, jobject, jlong handle, jint x, jint y, jint z, jint width, jint height,
+                                  jint op, jint colour, jint blend, jint) {
+    nativeframe(env, [&] {
+        const rendercontext& context = requirecurrentcontext();
+        const blitrecord record{x, y, float(z), uint32_t(colour), width, height};
+        if (context.colourbuffer == nullptr) return;  // blitspritenull or blitspritescalednull: nothing
+        drawwith(context.depthbuffer != nullptr ? chooseblitspritescaleddepth(op, blend) : chooseblitspritescaled(op, blend),
+                 handle, record);
     });
 }
 

@@ -114,4 +114,31 @@ class BlitTest {
         mask.o(0);
         pool.o(0);
     }
+
+    @Test
+    void scaledAndDepthTestedScaledDraws() {
+        int[] stored = {0xFF102030, 0x80FFFFFF, 0x00000000, 0xFF405060};
+        sprite.b(h, 1, 1, 4, 4, 1, 0, 0, 0);
+        for (int y = 0; y < 4; y++)
+            for (int x = 0; x < 4; x++) assertEquals(stored[(y / 2) * 2 + x / 2], at(1 + x, 1 + y), x + "," + y);
+        // Over the canvas's cleared depth every finite z passes.
+        sprite.ZA(h, 10, 1, 7, 4, 4, 1, 0, 0, 0);
+        assertArrayEquals(context.Y(1, 1, 4, 4), context.Y(10, 1, 4, 4));
+        sprite.b(h, 1, 6, 4, 4, 5, 0, 0, 0);  // invalid code: nothing
+        assertEquals(0, at(1, 6));
+        // Without a depth buffer ZA draws what b draws.
+        ga target = new ga();
+        target.OA(0, 8, 8);
+        context.da(target.nativeid, 0);
+        context.xa(0, 0, 8, 8, new int[64], 0, 8);
+        sprite.b(h, 0, 0, 3, 5, 0, 0x80C0C0C0, 1, 0);
+        int[] scaled = context.Y(0, 0, 8, 8);
+        context.xa(0, 0, 8, 8, new int[64], 0, 8);
+        sprite.ZA(h, 0, 0, 1000, 3, 5, 0, 0x80C0C0C0, 1, 0);
+        assertArrayEquals(scaled, context.Y(0, 0, 8, 8));
+        context.n(canvas);
+        target.la(target.nativeid, 0);
+        assertThrows(NullPointerException.class, () -> sprite.b(0, 0, 0, 2, 2, 1, 0, 0, 0));
+        assertThrows(NullPointerException.class, () -> sprite.ZA(0, 0, 0, 0, 2, 2, 1, 0, 0, 0));
+    }
 }
