@@ -6,6 +6,7 @@
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/blitsprite.h"
+#include "rastel/draw2d/blittransformed.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/draw2d/sprite.h"
 #include "rastel/jni/binding.h"
@@ -74,6 +75,31 @@ JNIEXPORT void JNICALL Java_ga_ZA(JNIEnv* env, jobject, jlong handle, jint x, ji
         if (context.colourbuffer == nullptr) return;  // blitspritenull or blitspritescalednull: nothing
         drawwith(context.depthbuffer != nullptr ? chooseblitspritescaleddepth(op, blend) : chooseblitspritescaled(op, blend),
                  handle, record);
+    });
+}
+
+JNIEXPORT void JNICALL Java_ga_HA(JNIEnv* env, jobject, jlong handle, jfloat x0, jfloat y0, jfloat x1, jfloat y1,
+                                  jfloat x2, jfloat y2, jint op, jint colour, jint blend, jint) {
+    nativeframe(env, [&] {
+        if (colourtarget() == nullptr) return;
+        const transformdraw draw = chooseblitspritetransformed(op, blend);
+        if (draw == nullptr) return;
+        draw(requirehandle<sprite>(handle), transformrecord{x0, x1, x2, y0, y1, y2, uint32_t(colour), nullptr, 0, 0});
+    });
+}
+
+// The boolean selects copy only when its byte is 1.
+JNIEXPORT void JNICALL Java_ga_pa(JNIEnv* env, jobject, jlong handle, jfloat x0, jfloat y0, jfloat x1, jfloat y1,
+                                  jfloat x2, jfloat y2, jint, jlong mask, jint maskx, jint masky, jboolean copy) {
+    nativeframe(env, [&] {
+        if (colourtarget() == nullptr) return;
+        const sprite& image = requirehandle<sprite>(handle);
+        const transformrecord record{x0, x1, x2, y0, y1, y2, 0, &requirehandle<spanmask>(mask), maskx, masky};
+        if (copy == 1) {
+            blitspritetransformedmasked<colourop::plain, blendmode::copy>(image, record);
+        } else {
+            blitspritetransformedmasked<colourop::plain, blendmode::alphablend>(image, record);
+        }
     });
 }
 

@@ -3,14 +3,15 @@
 #include <memory>
 #include <optional>
 
-#include "context/fakejni.h"
 #include "rastel/draw2d/blitsprite.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/draw2d/sprite.h"
+#include "support/maskbuilder.h"
 #include "support/spritereference.h"
 #include "support/targetfixture.h"
 
 using namespace rastel;
+using maskbuilder::makemask;
 
 namespace {
 
@@ -33,33 +34,6 @@ void referenceblit(std::vector<uint32_t>& target, int32_t width, clipbox clip, c
             d = spriteref::pixel(op, mode, image.pixels[(srcy + r) * image.stride + srcx + i], d, colour,
                                  i < 4 * (n >> 2));
         }
-}
-
-// Java int[] stand-ins for building span masks: a jintArray is the address of a vector.
-struct fakeintarrays : fakejni {
-    fakeintarrays() {
-        functions.GetArrayLength = [](JNIEnv*, jarray a) -> jsize { return jsize(vec(a).size()); };
-        functions.GetIntArrayElements = [](JNIEnv*, jintArray a, jboolean*) -> jint* {
-            static jint none;
-            return vec(a).empty() ? &none : vec(a).data();
-        };
-        functions.ReleaseIntArrayElements = [](JNIEnv*, jintArray, jint*, jint) {};
-    }
-    static std::vector<jint>& vec(jarray a) { return *reinterpret_cast<std::vector<jint>*>(a); }
-};
-
-std::unique_ptr<spanmask> makemask(memorymanager& manager, int32_t width, int32_t height, std::vector<jint> starts,
-                                   std::vector<jint> lengths) {
-    fakeintarrays jni;
-    JNIEnv* saved = pinenv;
-    pinenv = &jni.env;
-    arrayelements<jint, pinmode::abort> s(reinterpret_cast<jintArray>(&starts));
-    arrayelements<jint, pinmode::abort> l(reinterpret_cast<jintArray>(&lengths));
-    auto mask = std::make_unique<spanmask>(manager, width, height, s, l);
-    s.release();
-    l.release();
-    pinenv = saved;
-    return mask;
 }
 
 }  // namespace

@@ -141,4 +141,25 @@ class BlitTest {
         assertThrows(NullPointerException.class, () -> sprite.b(0, 0, 0, 2, 2, 1, 0, 0, 0));
         assertThrows(NullPointerException.class, () -> sprite.ZA(0, 0, 0, 0, 2, 2, 1, 0, 0, 0));
     }
+
+    @Test
+    void transformedIdentityMirrorAndMaskedDraws() {
+        int[] stored = {0xFF102030, 0x80FFFFFF, 0x00000000, 0xFF405060};
+        sprite.HA(h, 4, 2, 6, 2, 4, 4, 1, 0, 0, 0);  // corners (x0,y0) (x1,y1) (x2,y2): identity at (4, 2)
+        assertArrayEquals(stored, context.Y(4, 2, 2, 2));
+        sprite.HA(h, 12, 2, 10, 2, 12, 4, 1, 0, 0, 0);  // mirrored left to right at (10, 2)
+        assertArrayEquals(new int[] {stored[1], stored[0], stored[3], stored[2]}, context.Y(10, 2, 2, 2));
+        sprite.HA(h, 4, 6, 6, 6, 4, 8, 5, 0, 0, 0);  // invalid code
+        assertArrayEquals(new int[4], context.Y(4, 6, 2, 2));
+        fa pool = new fa();
+        pool.U(0, 4096);
+        ua mask = new ua();
+        mask.R(0, pool, 2, 1, new int[] {1}, new int[] {1});
+        sprite.pa(h, 14, 6, 16, 6, 14, 8, 0, mask.nativeid, 14, 6, true);  // only (15, 6), copied
+        assertArrayEquals(new int[] {0, stored[1], 0, 0}, context.Y(14, 6, 2, 2));
+        assertThrows(NullPointerException.class, () -> sprite.HA(0, 0, 0, 2, 0, 0, 2, 1, 0, 0, 0));
+        assertThrows(NullPointerException.class, () -> sprite.pa(h, 0, 0, 2, 0, 0, 2, 0, 0, 0, 0, true));
+        mask.o(0);
+        pool.o(0);
+    }
 }
