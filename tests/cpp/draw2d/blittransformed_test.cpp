@@ -224,3 +224,30 @@ TEST_F(TransformedTest, MaskedDrawsKeepToTheSpansAndStopAtTheMasksEnd) {
             }
     }
 }
+
+// Past 2^24 pixels the float sum row0 x width + minx rounds: 4096 x 4096 + 1.0
+// is 2^24 + 1, which rounds to 2^24 and would start the row at column 0,
+// outside a clip whose left edge is column 1.
+TEST(TransformedBigTarget, RowStartIsAnIntegerIndex) {
+    constexpr int32_t w = 4096, h = 4100;
+    guardedblock block(int64_t(w) * h);
+    void* storage = platform::alignedalloc(sizeof(rendercontext), 16);
+    rendercontext* context = new (storage) rendercontext(nullptr, nullptr, nullptr);
+    currentcontext = context;
+    sprite target{0, 0, 0, 0, w, h, w, block.data()};
+    context->bindsprite(&target, nullptr);
+    context->setclip(1, 0, w, h);
+    std::fill(block.data(), block.data() + int64_t(w) * h, 0u);
+    std::vector<uint32_t> stored{0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u};
+    sprite image{0, 0, 0, 0, 2, 2, 2, stored.data()};
+    chooseblitspritetransformed(1, 0)(image, transformrecord{1.0f, 3.0f, 1.0f, 4096.0f, 4096.0f, 4098.0f, 0, nullptr, 0, 0});
+    for (int64_t y = 4096; y < 4098; ++y) {
+        EXPECT_EQ(0u, block.data()[y * w]) << y;
+        EXPECT_EQ(stored[size_t((y - 4096) * 2)], block.data()[y * w + 1]) << y;
+        EXPECT_EQ(stored[size_t((y - 4096) * 2 + 1)], block.data()[y * w + 2]) << y;
+    }
+    EXPECT_TRUE(block.guardsintact());
+    context->bindcanvas(nullptr);
+    context->~rendercontext();
+    platform::alignedfree(context);
+}
