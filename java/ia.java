@@ -61,6 +61,18 @@ public class ia {
     public native int[] Y(int x, int y, int width, int height);
     public native void xa(int x, int y, int width, int height, int[] pixels, int offset, int scansize);
 
+    // ---- lines, circles, rectangle and span-mask fills (into the current context) ----
+    // Blend codes: 0 copy, 1 alphablend, 2 additive.
+    public native void T(int x, int y, int length, int colour, int blend);
+    public native void HA(int x, int y, int length, int colour, int blend);
+    public native void B(int x0, int y0, int x1, int y1, int colour, int blend);
+    public native void k(int x0, int y0, int x1, int y1, int colour, int blend, ua mask, int maskX, int maskY);
+    public native void r(int x, int y, int width, int height, int colour, int blend);
+    /** Bit 0: fill the target with the colour; bit 1: clear the depth. */
+    public native void Z(int flags, int colour);
+    public native void S(int cx, int cy, int radius, int colour, int blend);
+    public native void EA(int colour, ua mask, int x, int y);
+
     // ---- view, projection, fog, height blend, sun, lights ----
     public native void BA(float[] viewMatrix);
     public native void AA(float[] projectionMatrix);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "rastel/util/exception/exception.h"
+
 namespace rastel {
 
 enum fillmode : int32_t { fillcopy = 0, fillblend = 1, filladd = 2 };
@@ -52,6 +54,53 @@ inline uint32_t addpixel(uint32_t d, uint32_t c) {
     rb = (rb | (rbcarry - (rbcarry >> 8))) & 0x00FF00FFu;
     g = (g | (gcarry - (gcarry >> 8))) & 0x0000FF00u;
     return rb | g | ((d >> 24) + (c >> 24)) << 24;
+}
+
+// The rules as one family over the mode, each on one pixel or on four (in
+// 32-bit lanes). withblendrule picks the member once per draw.
+template <fillmode mode>
+struct blendrule;
+
+template <>
+struct blendrule<fillcopy> {
+    uint32_t colour;
+    uint32_t operator()(uint32_t) const { return colour; }
+    __m128i operator()(__m128i) const { return _mm_set1_epi32(int32_t(colour)); }
+};
+
+template <>
+struct blendrule<fillblend> {
+    blendterms terms;
+    uint32_t operator()(uint32_t d) const { return blendpixel(d, terms); }
+    __m128i operator()(__m128i d) const { return blendfour(d, terms); }
+};
+
+template <>
+struct blendrule<filladd> {
+    uint32_t colour;
+    uint32_t operator()(uint32_t d) const { return addpixel(d, colour); }
+    // Red, green and blue saturate byte by byte; the alpha byte wraps.
+    __m128i operator()(__m128i d) const {
+        const __m128i c = _mm_set1_epi32(int32_t(colour)), alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+        return _mm_or_si128(_mm_andnot_si128(alpha, _mm_adds_epu8(d, c)), _mm_and_si128(alpha, _mm_add_epi8(d, c)));
+    }
+};
+
+// Calls draw(rule) with the member for a blend code: 0 copy, 1 alphablend
+// (a copy when the colour's alpha is 255), 2 additive. Any other code raises
+// IllegalArgumentException with an empty message before anything is drawn.
+template <class Draw>
+void withblendrule(uint32_t colour, int32_t code, Draw&& draw) {
+    switch (code) {
+    case fillcopy:
+        return draw(blendrule<fillcopy>{colour});
+    case fillblend:
+        if (colour >> 24 == 0xFF) return draw(blendrule<fillcopy>{colour});
+        return draw(blendrule<fillblend>{prepareblend(colour)});
+    case filladd:
+        return draw(blendrule<filladd>{colour});
+    }
+    throw new IllegalArgumentException("");
 }
 
 }  // namespace rastel

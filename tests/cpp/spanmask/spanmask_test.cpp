@@ -7,47 +7,24 @@
 #include <optional>
 #include <vector>
 
-#include "context/fakejni.h"
 #include "memory/fakeheap.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/jni/nativeframe.h"
+#include "support/maskbuilder.h"
 #include "support/nativethrow.h"
 
 using namespace rastel;
+using maskbuilder::makemask;
 
 namespace {
 
-// Java int[] stand-ins: a jintArray is the address of a vector.
-struct fakeintarrays : fakejni {
-    fakeintarrays() {
-        functions.GetArrayLength = [](JNIEnv*, jarray a) -> jsize { return static_cast<jsize>(vec(a).size()); };
-        // An empty array pins too: a JVM gives a non-null pointer for it.
-        functions.GetIntArrayElements = [](JNIEnv*, jintArray a, jboolean*) -> jint* {
-            static jint none;
-            return vec(a).empty() ? &none : vec(a).data();
-        };
-        functions.ReleaseIntArrayElements = [](JNIEnv*, jintArray, jint*, jint) {};
-        pinenv = &env;
-    }
-    static std::vector<jint>& vec(jarray a) { return *reinterpret_cast<std::vector<jint>*>(a); }
-    static jintArray array(std::vector<jint>* v) { return reinterpret_cast<jintArray>(v); }
-};
-
 class spanmasktest : public fakeheap::fixture {
 protected:
-    // rowstart / rowlength: nullopt for a null Java array.
-    std::unique_ptr<spanmask> build(memorymanager& m, int32_t width, int32_t height,
-                                    std::optional<std::vector<jint>> starts,
-                                    std::optional<std::vector<jint>> lengths) {
-        startstore = starts.value_or(std::vector<jint>{});
-        lengthstore = lengths.value_or(std::vector<jint>{});
-        arrayelements<jint, pinmode::abort> s(starts ? jni.array(&startstore) : nullptr);
-        arrayelements<jint, pinmode::abort> l(lengths ? jni.array(&lengthstore) : nullptr);
-        return std::make_unique<spanmask>(m, width, height, s, l);
+    static std::unique_ptr<spanmask> build(memorymanager& m, int32_t width, int32_t height,
+                                           std::optional<std::vector<jint>> starts,
+                                           std::optional<std::vector<jint>> lengths) {
+        return makemask(m, width, height, std::move(starts), std::move(lengths));
     }
-
-    fakeintarrays jni;
-    std::vector<jint> startstore, lengthstore;
 };
 
 TEST_F(spanmasktest, placesEachRowOnTheTargetAsTheExampleSays) {
