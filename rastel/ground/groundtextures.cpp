@@ -6,21 +6,10 @@
 
 namespace rastel {
 
-namespace {
-
-// Java's exception is already pending: the frame adds none of its own.
-class javaexceptionpending : public Exception {
-public:
-    javaexceptionpending() : Exception("") {}
-    void throwtojava(JNIEnv*) override {}
-};
-
-}  // namespace
-
 textureinfo* groundtextureinfo(texturecache* cache, int16_t id) {
     if (cache == nullptr || id == -1) return nullptr;
     textureinfo* info = cache->gettextureinfo(id);
-    if (info == nullptr && pinenv != nullptr && pinenv->ExceptionCheck()) throw new javaexceptionpending();
+    if (info == nullptr && pinenv != nullptr && pinenv->ExceptionCheck()) throw new JavaExceptionPending();
     return info;
 }
 
