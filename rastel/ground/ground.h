@@ -21,8 +21,11 @@
 //     shadowcolumn + n <= 256, strip of n * 256 + 1 bytes
 //   a tile's light record lies inside its block, count <= 4
 #pragma once
+#include <jni.h>
+
 #include <cstdint>
 
+#include "rastel/canvas/float4.h"
 #include "rastel/ground/genericground.h"
 #include "rastel/ground/lightnode.h"
 #include "rastel/util/memorymanager/alignedbuffer.h"
@@ -32,6 +35,34 @@ namespace rastel {
 
 class memorymanager;
 class groundshadow;
+class visibilityrows;
+struct renderstate;
+
+// One Java int[] of a tile's description: data null for Java's null.
+struct tilearray {
+    const int32_t* data;
+    int32_t length;
+};
+
+// What Java gives for one complex tile: one entry per triangle corner, three
+// corners per triangle, in this order of the arrays.
+struct complextiledata {
+    tilearray xs;            // tile-local x, 0 to tilesize
+    tilearray ys;            // optional height offset
+    tilearray zs;            // tile-local z
+    tilearray blends;        // optional 16-bit height-blend offset
+    tilearray colours;       // HSL code of the base colour, -1 for none
+    tilearray mapcolours;    // optional HSL code of the top-down colour
+    tilearray textures;      // texture id, -1 for none
+    tilearray texturesizes;  // optional world size of one texture repeat
+};
+
+// The normals and shade bytes of a tile's four corners: (x, z), (x + 1, z),
+// (x + 1, z + 1), (x, z + 1).
+struct tilecorners {
+    float4 normal[4];
+    int32_t shade[4];
+};
 
 // Ground flags.
 constexpr uint32_t GROUND_TRANSLUCENTTYPES = 0x08;  // texture types 4, 8, 9 blend at alpha 155
@@ -88,6 +119,44 @@ public:
     void buildtileshadowmap(genericground& tile, int32_t x, int32_t z);
     // A square for a tile in the strip being filled (a new strip when none is).
     void allocateatlasslot(allocatedmemory& strip, int32_t& column);
+
+    // -- tile building
+    // Builds the complex tile (x, z) from Java's description and puts it in
+    // its slot (deleting the tile there once the new one stands). xs null or
+    // empty builds nothing. Refused before anything changes: (x, z) outside
+    // the grid or an array shorter than xs (ArrayIndexOutOfBoundsException),
+    // zs, colours or textures null (NullPointerException), corners not a
+    // multiple of 3 or above 255, or more than 256 distinct vertices
+    // (IllegalArgumentException). The tile scratch handles are empty after
+    // every path.
+    void addcomplextile(int32_t x, int32_t z, const complextiledata& data, int32_t useblends, uint32_t tilecolour,
+                        bool flag);
+    // Index of the tile vertex at tile-local (localx, localz): a corner, an
+    // earlier vertex at the same x and z, or a new one (count grows).
+    uint8_t addcachevertex(float localx, float localz, float originx, float originz, int32_t yoffset,
+                           int32_t blend, int32_t& count);
+    // The corner colour and the map colour of one triangle corner at
+    // tile-local (a, e), into element `place` of the scratch colour blocks
+    // that are there.
+    void vertexcolour(int32_t code, int32_t mapcode, int16_t texture, int32_t a, int32_t e,
+                      const tilecorners& corners, int32_t place);
+    // colour (0x00RRGGBB) pulled toward grey and brightened as texture's
+    // description says (the current context's cache; no description: as is).
+    uint32_t textureblend(int16_t texture, int32_t lightness, uint32_t colour) const;
+    // colour lit by the current context's sun through normal: 0xFFRRGGBB,
+    // channels 4 to 252.
+    static uint32_t sunlightcolour(const float4& normal, uint32_t colour);
+
+    // -- top-down map: tile (x, z) of xfrom..xto-1 x zfrom..zto-1 in the
+    // square of scale / 256 pixels a side whose left edge is at x0 + (x -
+    // xfrom) * step and whose z = 0 edge is at y0 + (zto - zfrom) * scale /
+    // 256 - (z - zfrom) * step, step = scale >> 8. The render state's context
+    // must live (IllegalStateException).
+    void drawtiles(renderstate& state, int32_t x0, int32_t y0, int32_t scale, int32_t xfrom, int32_t zfrom,
+                   int32_t xto, int32_t zto, visibilityrows& rows);
+    // The same over Java's byte[][] (pinned with the native's JNIEnv).
+    void drawtiles(renderstate& state, int32_t x0, int32_t y0, int32_t scale, int32_t xfrom, int32_t zfrom,
+                   int32_t xto, int32_t zto, jobjectArray visible);
 
     // Walks every invariant above.
     bool isvalid() const;

@@ -6,13 +6,6 @@
 namespace rastel {
 namespace {
 
-// The callback left a Java exception pending: the frame raises nothing over it.
-class javaexceptionpending : public Exception {
-public:
-    javaexceptionpending() : Exception("") {}
-    void throwtojava(JNIEnv*) override {}
-};
-
 texturecache* currenttextures() { return currentcontext != nullptr ? currentcontext->textures : nullptr; }
 
 // A miss may have called Java; stop when it threw.
@@ -20,7 +13,7 @@ void checkcallback() {
     JavaVM* vm = currentcontext != nullptr ? currentcontext->javavm : nullptr;
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), jniversion) != JNI_OK) return;
-    if (env->ExceptionCheck()) throw new javaexceptionpending();
+    if (env->ExceptionCheck()) throw new JavaExceptionPending();
 }
 
 }  // namespace

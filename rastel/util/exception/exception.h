@@ -70,3 +70,11 @@ public:
     int32_t index;
     int32_t length;  // recorded for native callers; Java receives only the index
 };
+
+// A callback into Java left Java's own exception pending: the native stops
+// and its frame raises nothing over it.
+class JavaExceptionPending : public Exception {
+public:
+    JavaExceptionPending() : Exception("") {}
+    void throwtojava(JNIEnv*) override {}
+};

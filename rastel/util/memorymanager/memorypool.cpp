@@ -7,13 +7,6 @@ namespace {
 
 memorypool* firstpool = nullptr;
 
-// The callback left a Java exception pending: the frame raises nothing over it.
-class javaexceptionpending : public Exception {
-public:
-    javaexceptionpending() : Exception("") {}
-    void throwtojava(JNIEnv*) override {}
-};
-
 class callbackcount {
 public:
     explicit callbackcount(int32_t& count) : count(count) { ++count; }
@@ -51,7 +44,7 @@ void memorypool::outofspace() {
     }
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), jniversion) != JNI_OK) return;
-    if (env->ExceptionCheck()) throw new javaexceptionpending();
+    if (env->ExceptionCheck()) throw new JavaExceptionPending();
 }
 
 void detachpools(rendercontext& context) {

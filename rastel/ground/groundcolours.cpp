@@ -1,0 +1,96 @@
+// Colours of tile corners: HSL codes darkened by the shade bytes, pulled
+// toward the texture's grey, and lit by the sun.
+#include <xmmintrin.h>
+
+#include <algorithm>
+
+#include "rastel/canvas/float4.h"
+#include "rastel/canvas/rendercontext.h"
+#include "rastel/canvas/tables.h"
+#include "rastel/canvas/textureinfo.h"
+#include "rastel/ground/ground.h"
+#include "rastel/ground/groundtextures.h"
+#include "rastel/util/memorymanager/tilescratch.h"
+
+namespace rastel {
+
+namespace {
+
+uint32_t channel(uint32_t colour, int c) { return (colour >> (8 * c)) & 0xFF; }
+
+// The code with its lightness scaled by L / 128, limited to 2..126. The
+// limits compare unsigned: a negative L (shades above 74) gives 126.
+uint32_t darkened(int32_t code, int32_t lightness) {
+    uint32_t l = static_cast<uint32_t>(((code & 0x7F) * lightness) >> 7);
+    l = std::clamp<uint32_t>(l, 2, 126);
+    return hsltable[(static_cast<uint32_t>(code) & 0xFF80) | l];
+}
+
+float4 mix(const float4& a, const float4& b, float f) {
+    return float4(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f, 1.0f);
+}
+
+}  // namespace
+
+uint32_t ground::sunlightcolour(const float4& n, uint32_t colour) {
+    const rendercontext& context = requirecurrentcontext();
+    const float* sun = context.sundirection;
+    const float d = ((sun[2] * n.z + sun[1] * n.y) + sun[0] * n.x) / n.w;
+    const float k = d > 0.0f ? context.sunlit : context.sunback;
+    const int32_t level = _mm_cvttss_si32(_mm_set_ss((k * d + context.ambient) * 256.0f));
+    uint32_t result = 0xFF000000u;
+    for (int c = 0; c < 3; ++c) {  // blue, green, red; the sun's bytes are red, green, blue
+        const int32_t lit = static_cast<int32_t>((channel(colour, c) * context.suncolour[2 - c]) >> 8);
+        const int32_t v = std::clamp((lit * level) >> 8, 4, 252);
+        result |= static_cast<uint32_t>(v) << (8 * c);
+    }
+    return result;
+}
+
+uint32_t ground::textureblend(int16_t texture, int32_t lightness, uint32_t colour) const {
+    if (texture == -1) return colour;
+    const textureinfo* info = groundtextureinfo(currentcontext != nullptr ? currentcontext->textures : nullptr, texture);
+    if (info == nullptr) return colour & 0xFFFFFF;  // no description: all its bytes 0
+    uint32_t ch[3] = {channel(colour, 0), channel(colour, 1), channel(colour, 2)};
+    if (info->greyblend != 0 && info->type != 4) {
+        const uint32_t b = info->greyblend;
+        const uint32_t grey = static_cast<uint32_t>(lightness) > 127 ? 0xFFFFFF : static_cast<uint32_t>(lightness) * 0x020202u;
+        for (int c = 0; c < 3; ++c) ch[c] = (ch[c] * (256 - b) + channel(grey, c) * b) >> 8;
+    }
+    if (info->brightness != 0) {
+        for (int c = 0; c < 3; ++c) ch[c] = std::min<uint32_t>(ch[c] * (info->brightness + 256u), 0xFFFF) >> 8;
+    }
+    return ch[0] | ch[1] << 8 | ch[2] << 16;
+}
+
+void ground::vertexcolour(int32_t code, int32_t mapcode, int16_t texture, int32_t a, int32_t e,
+                          const tilecorners& corners, int32_t place) {
+    const int32_t s = tilesize;
+    float4 normal;
+    int32_t shade;
+    // Corners exactly, in this order: (0, 0), (0, S), (S, S), (S, 0).
+    const int corner = a == 0 && e == 0 ? 0 : a == 0 && e == s ? 3 : a == s && e == s ? 2 : a == s && e == 0 ? 1 : -1;
+    if (corner >= 0) {
+        normal = corners.normal[corner];
+        shade = corners.shade[corner];
+    } else {
+        const float fx = static_cast<float>(a) / static_cast<float>(s), fz = static_cast<float>(e) / static_cast<float>(s);
+        const float4 p = mix(corners.normal[0], corners.normal[1], fx);
+        const float4 q = mix(corners.normal[3], corners.normal[2], fx);
+        normal = mix(p, q, fz);
+        const int32_t* b = corners.shade;
+        const int32_t k = b[0] + (((b[1] - b[0]) * a) >> tileshift);
+        const int32_t m = b[3] + (((b[2] - b[3]) * a) >> tileshift);
+        shade = (k + (((m - k) * e) >> tileshift)) & 0xFF;
+    }
+    const int32_t lightness = 74 - shade;
+    if (!tilescratchcolours.isnull()) {
+        // Through the handle after the blend: a texture request may move the block.
+        const uint32_t blended = textureblend(texture, lightness, darkened(code, lightness));
+        tilescratchcolours.as<uint32_t>()[place] = blended;
+    }
+    if (!tilescratchlitcolours.isnull())
+        tilescratchlitcolours.as<uint32_t>()[place] = sunlightcolour(normal, darkened(mapcode, lightness));
+}
+
+}  // namespace rastel

@@ -1,0 +1,80 @@
+// Tile tests: a current context with a texture cache, an arena, a flat
+// ground, and tile descriptions written corner by corner.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "rastel/ground/complexground.h"
+#include "rastel/ground/ground.h"
+#include "rastel/util/memorymanager/memorymanager.h"
+#include "rastel/util/memorymanager/tilescratch.h"
+#include "support/texturecontext.h"
+
+namespace groundtest {
+
+// One tile description; empty vectors stand for Java's null.
+struct tiledata {
+    std::vector<int32_t> xs, ys, zs, blends, colours, mapcolours, textures, texturesizes;
+
+    // A triangle of three corners (x, z), colour code, texture id.
+    tiledata& triangle(std::initializer_list<std::pair<int32_t, int32_t>> corners, int32_t colour = 0x1234,
+                       int32_t texture = -1) {
+        for (auto [x, z] : corners) {
+            xs.push_back(x);
+            zs.push_back(z);
+            colours.push_back(colour);
+            textures.push_back(texture);
+        }
+        return *this;
+    }
+    static rastel::tilearray of(const std::vector<int32_t>& v) {
+        return {v.empty() ? nullptr : v.data(), static_cast<int32_t>(v.size())};
+    }
+    rastel::complextiledata java() const {
+        return {of(xs), of(ys), of(zs), of(blends), of(colours), of(mapcolours), of(textures), of(texturesizes)};
+    }
+};
+
+inline bool scratchempty() {
+    for (auto* h : {&rastel::tilescratchvertices, &rastel::tilescratchheightblend, &rastel::tilescratchcolours,
+                    &rastel::tilescratchlitcolours, &rastel::tilescratchtextures, &rastel::tilescratchrecords})
+        if (!h->isnull()) return false;
+    return true;
+}
+
+class tilefixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startingtotal = rastel::totalallocated;
+        startingtiles = rastel::livetiles;
+        textures = std::make_unique<texturecontext>();
+        arena = std::make_unique<rastel::memorymanager>(1u << 20);
+    }
+    void TearDown() override {
+        g.reset();
+        arena.reset();
+        textures.reset();
+        EXPECT_TRUE(scratchempty());
+        EXPECT_EQ(startingtotal, rastel::totalallocated) << "arena bytes left behind";
+        EXPECT_EQ(startingtiles, rastel::livetiles) << "tiles left alive";
+    }
+
+    rastel::ground& flat(int32_t width, int32_t height, int32_t tilesize = 128, uint32_t flags = 0) {
+        std::vector<int32_t> zero(size_t(width + 1) * (height + 1), 0);
+        g = std::make_unique<rastel::ground>(arena.get(), width, height, zero.data(), zero.data(), tilesize, flags);
+        return *g;
+    }
+    rastel::complexground& build(int32_t x, int32_t z, const tiledata& d, int32_t useblends = 0, bool flag = true) {
+        g->addcomplextile(x, z, d.java(), useblends, 0x11223344, flag);
+        return *static_cast<rastel::complexground*>(g->tileat(x, z));
+    }
+
+    std::unique_ptr<texturecontext> textures;
+    std::unique_ptr<rastel::memorymanager> arena;
+    std::unique_ptr<rastel::ground> g;
+    int32_t startingtotal = 0, startingtiles = 0;
+};
+
+}  // namespace groundtest
