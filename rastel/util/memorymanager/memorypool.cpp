@@ -1,29 +1,12 @@
 #include "rastel/util/memorymanager/memorypool.h"
 
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/jni/callbackcount.h"
 
 namespace rastel {
 namespace {
 
 memorypool* firstpool = nullptr;
-
-// The callback left a Java exception pending: the frame raises nothing over it.
-class javaexceptionpending : public Exception {
-public:
-    javaexceptionpending() : Exception("") {}
-    void throwtojava(JNIEnv*) override {}
-};
-
-class callbackcount {
-public:
-    explicit callbackcount(int32_t& count) : count(count) { ++count; }
-    ~callbackcount() { --count; }
-    callbackcount(const callbackcount&) = delete;
-    callbackcount& operator=(const callbackcount&) = delete;
-
-private:
-    int32_t& count;
-};
 
 }  // namespace
 
