@@ -33,7 +33,8 @@ endfunction()
 
 # project_junit(AREA [DISPLAY] [SERVER N]): runs every *Test.java of
 # tests/java/AREA (default package) in one JVM under the JNI checker, with
-# libjsig preloaded for signal chaining. A JNI warning fails the test.
+# libjsig preloaded for signal chaining. A JNI warning fails the test. In the
+# sanitizer build the JVM preloads the sanitizer runtime too.
 # DISPLAY runs the JVM under Xvfb on server number N.
 function(project_junit area)
   cmake_parse_arguments(ARG "DISPLAY" "SERVER" "" ${ARGN})
@@ -58,7 +59,15 @@ function(project_junit area)
   add_test(NAME java_${area}
     COMMAND ${cmd} org.junit.platform.console.ConsoleLauncher
             --disable-banner --details=summary --fail-if-no-tests ${selects})
+  set(environment PROJECT_BUILD_DIR=${PROJECT_BINARY_DIR} JAVA_HOME_DIR=${JAVA_HOME_DIR})
+  if(JVM_SANITIZER_PRELOAD)
+    # The JVM keeps its own signal handling (it faults on purpose) and its own
+    # allocations, which the leak check would report.
+    list(APPEND environment JVM_PRELOAD=${JVM_SANITIZER_PRELOAD}
+      ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:allow_user_segv_handler=1:detect_leaks=0:allocator_may_return_null=1
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+  endif()
   set_tests_properties(java_${area} PROPERTIES LABELS java TIMEOUT 600
-    ENVIRONMENT "PROJECT_BUILD_DIR=${PROJECT_BINARY_DIR};JAVA_HOME_DIR=${JAVA_HOME_DIR}"
-    FAIL_REGULAR_EXPRESSION "WARNING in native method|Warning: |FATAL ERROR in native method|UnsatisfiedLinkError")
+    ENVIRONMENT "${environment}"
+    FAIL_REGULAR_EXPRESSION "WARNING in native method|Warning: |FATAL ERROR in native method|UnsatisfiedLinkError|ERROR: AddressSanitizer|runtime error: ")
 endfunction()

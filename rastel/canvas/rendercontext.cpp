@@ -6,6 +6,7 @@
 #include "rastel/canvas/javacallbacks.h"
 #include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/tables.h"
+#include "rastel/jni/callbackcount.h"
 #include "rastel/jni/nativeframe.h"
 #include "rastel/util/memorymanager/memorypool.h"
 
@@ -15,14 +16,6 @@ rendercontext* currentcontext = nullptr;
 javacallbackmethods callbackmethods;
 
 namespace {
-
-// Leaves the Java error of a failed lookup pending: the frame raises nothing
-// over it.
-class javaerrorpending : public Exception {
-public:
-    javaerrorpending() : Exception("") {}
-    void throwtojava(JNIEnv*) override {}
-};
 
 void setidentity(float* matrix) {
     for (int row = 0; row < 4; ++row) _mm_store_ps(matrix + 4 * row, identityrows[row].load());
@@ -63,7 +56,7 @@ rendercontext::rendercontext(JNIEnv* env, jobject javaia, jobject texturesource)
         if (ok) ok = (javaobject = env->NewWeakGlobalRef(javaia)) != nullptr;
         if (!ok) {
             releasejavaside(env);
-            throw new javaerrorpending();
+            throw new javaexceptionpending();
         }
     }
     buildtrigtables();
@@ -79,7 +72,7 @@ rendercontext::rendercontext(JNIEnv* env, jobject javaia, jobject texturesource)
     // A missing callback must fail here, not when a draw first calls back.
     if (env != nullptr && !lookupcallbackmethods(env)) {
         releasejavaside(env);
-        throw new javaerrorpending();
+        throw new javaexceptionpending();
     }
     // Flush-to-zero and denormals-are-zero are the native frame's to set: it
     // turns them on for every native and gives Java its own MXCSR back.
@@ -134,6 +127,7 @@ struct callbacktarget {
 
 bool rendercontext::requesttextureinfo(int16_t textureid) {
     callbacktarget target(javavm, javaobject);
+    callbackcount inprogress(callbacks);
     if (!target) return false;
     javacallscope scope;
     return target.env->CallBooleanMethod(target.object, callbackmethods.textureinfo, jint(textureid)) == JNI_TRUE;
@@ -141,6 +135,7 @@ bool rendercontext::requesttextureinfo(int16_t textureid) {
 
 bool rendercontext::requesttexture(int16_t textureid) {
     callbacktarget target(javavm, javaobject);
+    callbackcount inprogress(callbacks);
     if (!target) return false;
     javacallscope scope;
     return target.env->CallBooleanMethod(target.object, callbackmethods.texture, jint(textureid)) == JNI_TRUE;
@@ -148,6 +143,7 @@ bool rendercontext::requesttexture(int16_t textureid) {
 
 jobject rendercontext::createjavaobject() {
     callbacktarget target(javavm, javaobject);
+    callbackcount inprogress(callbacks);
     if (!target) return nullptr;
     javacallscope scope;
     jobject created = target.env->CallObjectMethod(target.object, callbackmethods.newobject);
@@ -157,6 +153,7 @@ jobject rendercontext::createjavaobject() {
 
 void rendercontext::requestspace() {
     callbacktarget target(javavm, javaobject);
+    callbackcount inprogress(callbacks);
     if (!target) return;
     javacallscope scope;
     target.env->CallVoidMethod(target.object, callbackmethods.space);

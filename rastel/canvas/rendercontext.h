@@ -57,6 +57,10 @@ struct alignas(16) rendercontext {
     // Walks the record's invariants (list links, clip, target copies).
     bool isvalid() const;
 
+    // True while one of the callbacks above is running: Java must not
+    // destroy the context under it.
+    bool incallback() const { return callbacks != 0; }
+
     JavaVM* javavm;
     jweak javaobject;          // the creating `ia`; every callback is made on it
     memorypool* pool;          // the pool Java named for the context's objects
@@ -96,6 +100,8 @@ struct alignas(16) rendercontext {
     float4 lightpositions[4];
     float lightattenuation[4];
     uint32_t lightcolours[4];
+
+    int32_t callbacks = 0;               // callbacks into Java in progress (they may nest)
 
 private:
     void releasejavaside(JNIEnv* env);

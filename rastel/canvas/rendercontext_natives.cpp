@@ -50,6 +50,9 @@ JNIEXPORT void JNICALL Java_ia_q(JNIEnv* env, jobject self, jobject texturesourc
 JNIEXPORT void JNICALL Java_ia_o(JNIEnv* env, jobject self, jint) {
     nativeframe(env, [&] {
         rendercontext* context = getnativeid<javaclass::ia, rendercontext>(env, self);
+        // The native that called back still works on the context when Java returns.
+        if (context != nullptr && context->incallback())
+            throw new IllegalStateException("render context is calling back into Java");
         if (context != nullptr) destroycontext(context);  // also clears currentcontext if it was this
         setnativeid<javaclass::ia>(env, self, nullptr);
     });

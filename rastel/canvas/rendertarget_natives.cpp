@@ -23,7 +23,9 @@ jintArray newpixelarray(JNIEnv* env, int32_t width, int32_t height) {
     const int64_t elements = int64_t(width) * height;
     if (elements > INT32_MAX) throw new OutOfMemory("native(pixels)");
     jintArray array = env->NewIntArray(jsize(elements));
-    if (array == nullptr) throw new OutOfMemory("native(pixels)");
+    // The VM's OutOfMemoryError is pending: raising another would be a JNI
+    // call with an exception pending.
+    if (array == nullptr) throw new javaexceptionpending();
     return array;
 }
 

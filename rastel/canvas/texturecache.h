@@ -74,6 +74,7 @@ private:
     // Misses: ask Java through the current context, then look again.
     uint8_t requestslot(int16_t id);
     uint8_t requestinfo(int16_t id);
+    bool stillcurrent() const;
     void queueanimation(uint8_t k) {
         animating[animatingcount++] = k;
         slots[k].queued = 1;

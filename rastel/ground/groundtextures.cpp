@@ -9,7 +9,7 @@ namespace rastel {
 textureinfo* groundtextureinfo(texturecache* cache, int16_t id) {
     if (cache == nullptr || id == -1) return nullptr;
     textureinfo* info = cache->gettextureinfo(id);
-    if (info == nullptr && pinenv != nullptr && pinenv->ExceptionCheck()) throw new JavaExceptionPending();
+    if (info == nullptr && pinenv != nullptr && pinenv->ExceptionCheck()) throw new javaexceptionpending();
     return info;
 }
 

@@ -13,7 +13,7 @@ void checkcallback() {
     JavaVM* vm = currentcontext != nullptr ? currentcontext->javavm : nullptr;
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), jniversion) != JNI_OK) return;
-    if (env->ExceptionCheck()) throw new JavaExceptionPending();
+    if (env->ExceptionCheck()) throw new javaexceptionpending();
 }
 
 }  // namespace

@@ -44,6 +44,16 @@ JNIEXPORT void JNICALL Java_tavrin_peer_Peer_init(JNIEnv* env, jclass peerclass,
         throwjava(env, "java/lang/NullPointerException", "referenceClass");
         return;
     }
+    // The IDs are used on every peer's reference: a class outside the
+    // reference hierarchy (or a primitive class) would hand the JVM wrong IDs.
+    jclass expected = env->FindClass("tavrin/peer/PeerReference");
+    if (expected == nullptr) return;
+    const bool isreference = env->IsAssignableFrom(referenceclass, expected);
+    env->DeleteLocalRef(expected);
+    if (!isreference) {
+        throwjava(env, "java/lang/IllegalArgumentException", "referenceClass is not a tavrin.peer.PeerReference");
+        return;
+    }
     peerids ids;
     ids.reference = env->GetFieldID(peerclass, "reference", "Ltavrin/peer/PeerReference;");
     if (ids.reference == nullptr) return;

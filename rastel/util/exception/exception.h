@@ -62,6 +62,14 @@ public:
     void throwtojava(JNIEnv* env) override;
 };
 
+// A JNI call or a Java callback already left a Java exception pending: the
+// frame raises nothing over it, so Java sees that one exception.
+class javaexceptionpending : public Exception {
+public:
+    javaexceptionpending() : Exception("") {}
+    void throwtojava(JNIEnv*) override {}
+};
+
 class ArrayIndexOutOfBoundsException : public Exception {
 public:
     ArrayIndexOutOfBoundsException(int32_t index, int32_t length);
@@ -71,10 +79,3 @@ public:
     int32_t length;  // recorded for native callers; Java receives only the index
 };
 
-// A callback into Java left Java's own exception pending: the native stops
-// and its frame raises nothing over it.
-class JavaExceptionPending : public Exception {
-public:
-    JavaExceptionPending() : Exception("") {}
-    void throwtojava(JNIEnv*) override {}
-};

@@ -1,22 +1,12 @@
 #include "rastel/util/memorymanager/memorypool.h"
 
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/jni/callbackcount.h"
 
 namespace rastel {
 namespace {
 
 memorypool* firstpool = nullptr;
-
-class callbackcount {
-public:
-    explicit callbackcount(int32_t& count) : count(count) { ++count; }
-    ~callbackcount() { --count; }
-    callbackcount(const callbackcount&) = delete;
-    callbackcount& operator=(const callbackcount&) = delete;
-
-private:
-    int32_t& count;
-};
 
 }  // namespace
 
@@ -44,7 +34,7 @@ void memorypool::outofspace() {
     }
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), jniversion) != JNI_OK) return;
-    if (env->ExceptionCheck()) throw new JavaExceptionPending();
+    if (env->ExceptionCheck()) throw new javaexceptionpending();
 }
 
 void detachpools(rendercontext& context) {

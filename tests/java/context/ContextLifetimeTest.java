@@ -61,6 +61,31 @@ class ContextLifetimeTest {
     }
 
     @Test
+    void noCallbackCanDestroyTheContextThatIsCallingIt() {
+        ia context = newContext();
+        List<RuntimeException> refused = new ArrayList<>();
+        Runnable destroyItself = () -> {
+            try {
+                context.o(0);
+            } catch (RuntimeException e) {
+                refused.add(e);
+            }
+        };
+        context.onTextureInfoRequest = id -> { destroyItself.run(); return false; };
+        context.onTextureRequest = id -> { destroyItself.run(); return false; };
+        context.onNewShadow = () -> { destroyItself.run(); return null; };
+        context.onPoolFull = destroyItself;
+        ContextHooks.requestTextureInfo(context, (short) 1);
+        ContextHooks.requestTexture(context, (short) 1);
+        ContextHooks.createJavaObject(context);
+        ContextHooks.requestSpace(context);
+        assertEquals(4, refused.size());
+        for (RuntimeException e : refused) assertInstanceOf(IllegalStateException.class, e);
+        assertTrue(ContextHooks.contextValid(context.nativeid));
+        destroy(context);
+    }
+
+    @Test
     void contextsAreDestroyedInEitherOrderAndTwiceHarmlessly() {
         for (boolean newestFirst : new boolean[] {true, false}) {
             ia older = newContext(), newer = newContext();

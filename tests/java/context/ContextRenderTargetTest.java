@@ -117,6 +117,8 @@ class ContextRenderTargetTest {
         assertArrayEquals(new int[40 * 30], context.Y(0, 0, 40, 30), "nothing was written");
         assertThrows(IllegalArgumentException.class, () -> context.Y(0, 0, -1, 4));
         assertThrows(OutOfMemoryError.class, () -> context.Y(0, 0, 65536, 65536));
+        // An array the VM refuses to make: its own error, with no JNI call after it.
+        assertThrows(OutOfMemoryError.class, () -> context.Y(0, 0, Integer.MAX_VALUE, 1));
 
         context.n(null);
         Exception e = assertThrows(Exception.class, () -> context.Y(0, 0, 1, 1));

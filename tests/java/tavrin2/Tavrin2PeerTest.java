@@ -1,4 +1,5 @@
 import static org.junit.jupiter.api.Assertions.*;
+import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
@@ -88,6 +89,53 @@ class Tavrin2PeerTest {
         assertEquals("Null COM peer", assertThrows(IllegalStateException.class, () -> reference.releasePeer(0)).getMessage());
         assertThrows(IllegalStateException.class, new IUnknown(null)::AddRef);
         assertThrows(IllegalStateException.class, new IUnknown(new IUnknownReference())::AddRef);
+    }
+
+    /** A reference look-alike outside the hierarchy: same field and method, wrong class. */
+    static class ForeignReference {
+        public long peer;
+        public void setPeer(long peer) { this.peer = peer; }
+    }
+
+    @Test
+    void initRefusesClassesOutsideTheReferenceHierarchyAndKeepsTheEarlierIds() {
+        for (Class<?> wrong : new Class<?>[] {ForeignReference.class, int.class, Object.class, Peer.class}) {
+            assertThrows(IllegalArgumentException.class, () -> Peer.init(wrong), wrong.getName());
+            Peer peer = new Peer(new PeerReference());
+            Tavrin2Hooks.setNativePeer(peer, 1234);
+            assertEquals(1234, peer.reference.peer);
+            assertEquals(1234, Tavrin2Hooks.getNativePeer(peer));
+        }
+        // A subclass is a reference class: its inherited field serves every reference.
+        Peer.init(IUnknownReference.class);
+        Peer peer = new Peer(new PeerReference());
+        Tavrin2Hooks.setNativePeer(peer, 77);
+        assertEquals(77, Tavrin2Hooks.getNativePeer(peer));
+        Peer.init(PeerReference.class);
+    }
+
+    /**
+     * Handles are bare addresses: once a new object takes a released object's
+     * address, the stale handle reaches the new object. Shown where the
+     * allocator hands the address straight back (not under AddressSanitizer,
+     * which holds freed memory back).
+     */
+    @Test
+    void aReleasedHandleWhoseAddressANewObjectTookReachesThatObject() {
+        IUnknownReference reference = new IUnknownReference();
+        long released = Tavrin2Hooks.newCOMObject();
+        assertEquals(0, reference.releasePeer(released));
+        long newer = Tavrin2Hooks.newCOMObject();
+        assumeTrue(newer == released, "the allocator did not reuse the address");
+        assertEquals(2, new IUnknown(referenceTo(released)).AddRef(), "the new object's count, not refused");
+        assertEquals(1, reference.releasePeer(newer));
+        assertEquals(0, reference.releasePeer(newer));
+    }
+
+    static IUnknownReference referenceTo(long pointer) {
+        IUnknownReference reference = new IUnknownReference();
+        reference.peer = pointer;
+        return reference;
     }
 
     @Test

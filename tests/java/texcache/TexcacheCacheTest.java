@@ -209,6 +209,43 @@ class TexcacheCacheTest {
         assertArrayEquals(new int[] {0, 1, 0}, TexcacheHooks.lookupAll(context, new short[] {3, 4, 3}));
     }
 
+    /** Destroys the context from inside its callback; what the destroy raised, or null. */
+    RuntimeException destroyFromCallback() {
+        try {
+            context.o(0);
+            return null;
+        } catch (RuntimeException e) {
+            return e;
+        }
+    }
+
+    @Test
+    void aCallbackCannotDestroyItsOwnContextAndTheLookupGoesOn() {
+        RuntimeException[] raised = new RuntimeException[2];
+        // Loads, then tries to destroy: the lookup finds what was loaded.
+        context.onTextureRequest = id -> {
+            load(context, id, uniform(0x00ABCDEF), 0, false, false, 0, 0);
+            raised[0] = destroyFromCallback();
+            return true;
+        };
+        context.onTextureInfoRequest = id -> {
+            context.la((short) id, 5, 0, 0, 0, 0, false, 0, 0, 0, 0, false, false, false, false, false, 0, false,
+                    false, 0);
+            raised[1] = destroyFromCallback();
+            return true;
+        };
+        assertEquals(0, lookup(9));
+        assertEquals(0x00ABCDEF, TexcacheHooks.texel(context, 0, 3, 3));
+        assertEquals(5, TexcacheHooks.describe(context, (short) 300)[0]);
+        for (RuntimeException e : raised) assertInstanceOf(IllegalStateException.class, e);
+        assertNotEquals(0, context.nativeid, "still alive");
+
+        // Uncaught in the callback, the refusal reaches the caller of the lookup.
+        context.onTextureRequest = id -> { context.o(0); return true; };
+        assertThrows(IllegalStateException.class, () -> TexcacheHooks.lookup(context, (short) 10));
+        assertNotEquals(0, context.nativeid);
+    }
+
     @Test
     void theNativesActOnTheNewestContextAndDoNothingWithoutACache() {
         ia newer = new ia();
