@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/support/jnisupport.h"
 #include "rastel/canvas/crashsupport.h"
 #include "rastel/canvas/javacallbacks.h"
 #include "rastel/canvas/renderstate.h"
@@ -15,14 +16,6 @@ rendercontext* currentcontext = nullptr;
 javacallbackmethods callbackmethods;
 
 namespace {
-
-// Leaves the Java error of a failed lookup pending: the frame raises nothing
-// over it.
-class javaerrorpending : public Exception {
-public:
-    javaerrorpending() : Exception("") {}
-    void throwtojava(JNIEnv*) override {}
-};
 
 void setidentity(float* matrix) {
     for (int row = 0; row < 4; ++row) _mm_store_ps(matrix + 4 * row, identityrows[row].load());
@@ -63,7 +56,7 @@ rendercontext::rendercontext(JNIEnv* env, jobject javaia, jobject texturesource)
         if (ok) ok = (javaobject = env->NewWeakGlobalRef(javaia)) != nullptr;
         if (!ok) {
             releasejavaside(env);
-            throw new javaerrorpending();
+            throw jnisupport::javapending{};
         }
     }
     buildtrigtables();
@@ -79,7 +72,7 @@ rendercontext::rendercontext(JNIEnv* env, jobject javaia, jobject texturesource)
     // A missing callback must fail here, not when a draw first calls back.
     if (env != nullptr && !lookupcallbackmethods(env)) {
         releasejavaside(env);
-        throw new javaerrorpending();
+        throw jnisupport::javapending{};
     }
     // Flush-to-zero and denormals-are-zero are the native frame's to set: it
     // turns them on for every native and gives Java its own MXCSR back.

@@ -121,8 +121,7 @@ JNIEXPORT void JNICALL Java_ia_xa(JNIEnv* env, jobject, jint x, jint y, jint wid
                                   jint offset, jint scansize) {
     nativeframe(env, [&] {
         rendercontext& context = requirecurrentcontext();
-        criticalarray<jint, pinmode::abort> pinned(pixels, deferpin);
-        if (pixels == nullptr) throw new NullPointerException();
+        checkedpin<jint, pinmode::abort> pinned(pixels, deferpin);
         checkwritepixels(context, x, y, width, height, pinned.length, offset, scansize);
         pinned.pin();
         writepixels(context, x, y, width, height, pinned.elements, pinned.length, offset, scansize);

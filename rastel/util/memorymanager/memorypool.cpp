@@ -1,18 +1,12 @@
 #include "rastel/util/memorymanager/memorypool.h"
 
+#include "platform/support/jnisupport.h"
 #include "rastel/canvas/rendercontext.h"
 
 namespace rastel {
 namespace {
 
 memorypool* firstpool = nullptr;
-
-// The callback left a Java exception pending: the frame raises nothing over it.
-class javaexceptionpending : public Exception {
-public:
-    javaexceptionpending() : Exception("") {}
-    void throwtojava(JNIEnv*) override {}
-};
 
 class callbackcount {
 public:
@@ -51,7 +45,7 @@ void memorypool::outofspace() {
     }
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), jniversion) != JNI_OK) return;
-    if (env->ExceptionCheck()) throw new javaexceptionpending();
+    if (env->ExceptionCheck()) throw jnisupport::javapending{};  // the frame raises nothing over it
 }
 
 void detachpools(rendercontext& context) {
