@@ -4,31 +4,23 @@
 #pragma once
 #include <jni.h>
 
-#include "gorvin/javaerror.h"
+#include "platform/support/jnisupport.h"
 
 namespace gorvin {
 
+// A null array pins nothing and gives a null pointer; an array the JVM cannot
+// pin throws javapending (OutOfMemoryError pending). Written back on release.
 template <class T>
 class CriticalPin {
 public:
-    // A null array pins nothing and gives a null pointer.
-    CriticalPin(JNIEnv* env, jarray array) : env(env), array(array) {
-        if (array == nullptr) return;
-        elements = static_cast<T*>(env->GetPrimitiveArrayCritical(array, nullptr));
-        if (elements == nullptr) throw JavaError{nullptr, {}};  // OutOfMemoryError pending
+    CriticalPin(JNIEnv* env, jarray array) {
+        if (!pin.pin(env, array, 0)) throw jnisupport::javapending{};
     }
-    ~CriticalPin() {
-        if (elements != nullptr) env->ReleasePrimitiveArrayCritical(array, elements, 0);
-    }
-    CriticalPin(const CriticalPin&) = delete;
-    CriticalPin& operator=(const CriticalPin&) = delete;
 
-    const T* get() const { return elements; }
+    const T* get() const { return pin.elements; }
 
 private:
-    JNIEnv* env;
-    jarray array;
-    T* elements = nullptr;
+    jnisupport::criticalpin<T> pin;
 };
 
 }  // namespace gorvin

@@ -1,6 +1,7 @@
 // The Java exception a gorvin native leaves pending. Thrown as a C++ value
 // inside a native so that every critical pin is released (by its destructor)
-// before the exception is raised in Java.
+// before the exception is raised in Java. A Java exception JNI has already
+// left pending is thrown as jnisupport::javapending.
 #pragma once
 #include <jni.h>
 
@@ -9,19 +10,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/support/jnisupport.h"
+
 namespace gorvin {
 
 struct JavaError {
-    const char* javaclass;  // null: a Java exception is already pending
+    const char* javaclass;
     std::string message;
 
-    void raise(JNIEnv* env) const {
-        if (javaclass == nullptr) return;
-        if (jclass cls = env->FindClass(javaclass)) {
-            env->ThrowNew(cls, message.c_str());
-            env->DeleteLocalRef(cls);
-        }
-    }
+    void raise(JNIEnv* env) const { jnisupport::raise(env, javaclass, message.c_str()); }
 };
 
 [[noreturn]] inline void throwIndexOutOfBounds(int64_t index, int64_t length) {

@@ -13,6 +13,7 @@
 #include "gorvin/javaerror.h"
 #include "gorvin/nativeinterfacepeer.h"
 #include "gorvin/vertexcopies.h"
+#include "platform/support/jnisupport.h"
 
 using namespace gorvin;
 
@@ -20,21 +21,13 @@ namespace {
 
 // Looked up by the first init of the process (or the first native that needs
 // it, should one come before any init) in the class of the call's object.
-jfieldID peerfield = nullptr;
+jnisupport::fieldid peerFieldId("peer", "J");
 
-jfieldID peerField(JNIEnv* env, jobject self) {
-    if (peerfield == nullptr) {
-        jclass cls = env->GetObjectClass(self);
-        peerfield = env->GetFieldID(cls, "peer", "J");
-        env->DeleteLocalRef(cls);
-        if (peerfield == nullptr) throw JavaError{nullptr, {}};  // NoSuchFieldError pending
-    }
-    return peerfield;
-}
+// Throws javapending, with NoSuchFieldError pending, for a class without it.
+jfieldID peerField(JNIEnv* env, jobject self) { return peerFieldId.require(env, self); }
 
 NativeInterfacePeer* getInterfacePeer(JNIEnv* env, jobject self) {
-    return reinterpret_cast<NativeInterfacePeer*>(
-        static_cast<uintptr_t>(env->GetLongField(self, peerField(env, self))));
+    return jnisupport::fromjlong<NativeInterfacePeer>(env->GetLongField(self, peerField(env, self)));
 }
 
 // Before init, after release, or after an init whose record was refused.
@@ -51,6 +44,7 @@ void nativeCall(JNIEnv* env, Body&& body) {
         body();
     } catch (const JavaError& error) {
         error.raise(env);
+    } catch (const jnisupport::javapending&) {
     } catch (const std::bad_alloc&) {
         JavaError{"java/lang/OutOfMemoryError", {}}.raise(env);
     } catch (...) {
@@ -107,7 +101,7 @@ JNIEXPORT void JNICALL Java_korvane3_graphics2_hw_NativeInterface_init(JNIEnv* e
         } catch (const std::bad_alloc&) {
             peer = nullptr;  // refused: "peer" holds 0
         }
-        env->SetLongField(self, field, static_cast<jlong>(reinterpret_cast<uintptr_t>(peer)));
+        env->SetLongField(self, field, jnisupport::tojlong(peer));
     });
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdlib>
+#include <new>
+#include <utility>
 
 namespace platform {
 
@@ -16,5 +18,25 @@ inline void* alignedalloc(std::size_t size, std::size_t alignment) noexcept {
 }
 
 inline void alignedfree(void* block) noexcept { std::free(block); }
+
+// A T built in an aligned block of its own alignment; null when there is no
+// block. A constructor that throws gives the block back first.
+template <class T, class... Args>
+T* alignednew(Args&&... args) {
+    void* block = alignedalloc(sizeof(T), alignof(T));
+    if (block == nullptr) return nullptr;
+    try {
+        return new (block) T(std::forward<Args>(args)...);
+    } catch (...) {
+        alignedfree(block);
+        throw;
+    }
+}
+
+template <class T>
+void aligneddelete(T* object) {
+    object->~T();
+    alignedfree(object);
+}
 
 }  // namespace platform

@@ -3,26 +3,23 @@
 // address (0 when Direct3D made none) and ignore the result; the others
 // return the result.
 #include "quildx/devicecontext.h"
+#include "platform/support/jnisupport.h"
+#include "quildx/jni/frame.h"
 #include "quildx/jni/handles.h"
-#include "quildx/jni/pinnedarray.h"
 
 using namespace quildx;
 
 namespace {
 
-IDirect3DDevice9* deviceof(jlong handle) {
-    auto* context = fromhandle<DeviceContext>(handle);
-    return context ? context->Device : nullptr;
-}
-
 // Runs a call that hands out an interface and returns its address; the
 // call's result is not reported.
 template <class T, class Call>
-jlong handout(IDirect3DDevice9* device, Call call) {
-    if (device == nullptr) return 0;
-    T* out = nullptr;
-    call(device, &out);
-    return tohandle(out);
+jlong handout(jlong context, Call call) {
+    return onvalue<IDirect3DDevice9, jlong>(context, [&](IDirect3DDevice9& device) {
+        T* out = nullptr;
+        call(&device, &out);
+        return tohandle(out);
+    });
 }
 
 RECT rectangle(jint x, jint y, jint width, jint height) { return RECT{x, y, x + width, y + height}; }
@@ -32,17 +29,18 @@ RECT rectangle(jint x, jint y, jint width, jint height) { return RECT{x, y, x + 
 template <class T>
 jlong createshader(JNIEnv* env, jlong handle, jintArray tokens,
                    HRESULT (IDirect3DDevice9::*create)(const DWORD*, T**)) {
-    IDirect3DDevice9* device = deviceof(handle);
-    if (device == nullptr || tokens == nullptr) return 0;
-    jsize length = env->GetArrayLength(tokens);
-    T* out = nullptr;
-    criticalints pinned(env, tokens);
-    if (pinned.elements == nullptr) return 0;
-    const auto* words = reinterpret_cast<const DWORD*>(pinned.elements);
-    bool ended = false;
-    for (jsize i = 0; i < length && !ended; ++i) ended = words[i] == D3DSHADER_END;
-    if (ended) (device->*create)(words, &out);
-    return tohandle(out);
+    return onvalue<IDirect3DDevice9, jlong>(handle, [&](IDirect3DDevice9& device) -> jlong {
+        if (tokens == nullptr) return 0;
+        jsize length = env->GetArrayLength(tokens);
+        T* out = nullptr;
+        jnisupport::criticalpin<jint> pinned(env, tokens, JNI_ABORT);
+        if (pinned.elements == nullptr) return 0;
+        const auto* words = reinterpret_cast<const DWORD*>(pinned.elements);
+        bool ended = false;
+        for (jsize i = 0; i < length && !ended; ++i) ended = words[i] == D3DSHADER_END;
+        if (ended) (device.*create)(words, &out);
+        return tohandle(out);
+    });
 }
 
 }  // namespace
@@ -50,23 +48,22 @@ jlong createshader(JNIEnv* env, jlong handle, jintArray tokens,
 extern "C" {
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_TestCooperativeLevel(JNIEnv*, jclass, jlong context) {
-    IDirect3DDevice9* device = deviceof(context);
-    return device ? device->TestCooperativeLevel() : D3DERR_INVALIDCALL;
+    return on<IDirect3DDevice9>(context, [](IDirect3DDevice9& device) { return device.TestCooperativeLevel(); });
 }
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_GetSwapChain(JNIEnv*, jclass, jlong context, jint index) {
-    return handout<IDirect3DSwapChain9>(deviceof(context), [&](auto* d, auto** out) { d->GetSwapChain(UINT(index), out); });
+    return handout<IDirect3DSwapChain9>(context, [&](auto* d, auto** out) { d->GetSwapChain(UINT(index), out); });
 }
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_GetRenderTarget(JNIEnv*, jclass, jlong context, jint index) {
-    return handout<IDirect3DSurface9>(deviceof(context),
+    return handout<IDirect3DSurface9>(context,
                                       [&](auto* d, auto** out) { d->GetRenderTarget(DWORD(index), out); });
 }
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateRenderTarget(JNIEnv*, jclass, jlong context, jint width,
                                                                        jint height, jint format, jint multiSample,
                                                                        jint multisampleQuality, jboolean lockable) {
-    return handout<IDirect3DSurface9>(deviceof(context), [&](auto* d, auto** out) {
+    return handout<IDirect3DSurface9>(context, [&](auto* d, auto** out) {
         d->CreateRenderTarget(UINT(width), UINT(height), D3DFORMAT(format), DWORD(multiSample),
                               DWORD(multisampleQuality), fromjboolean(lockable), out, nullptr);
     });
@@ -74,10 +71,11 @@ JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateRenderTarget(JNIEnv*, 
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_GetRenderTargetData(JNIEnv*, jclass, jlong context,
                                                                        jlong renderTarget, jlong destSurface) {
-    IDirect3DDevice9* device = deviceof(context);
-    if (device == nullptr || renderTarget == 0 || destSurface == 0) return D3DERR_INVALIDCALL;
-    return device->GetRenderTargetData(fromhandle<IDirect3DSurface9>(renderTarget),
-                                       fromhandle<IDirect3DSurface9>(destSurface));
+    return on<IDirect3DDevice9>(context, [&](IDirect3DDevice9& device) {
+        if (renderTarget == 0 || destSurface == 0) return D3DERR_INVALIDCALL;
+        return device.GetRenderTargetData(fromhandle<IDirect3DSurface9>(renderTarget),
+                                           fromhandle<IDirect3DSurface9>(destSurface));
+    });
 }
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateDepthStencilSurface(JNIEnv*, jclass, jlong context,
@@ -85,7 +83,7 @@ JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateDepthStencilSurface(JN
                                                                               jint multiSample,
                                                                               jint multisampleQuality,
                                                                               jboolean discard) {
-    return handout<IDirect3DSurface9>(deviceof(context), [&](auto* d, auto** out) {
+    return handout<IDirect3DSurface9>(context, [&](auto* d, auto** out) {
         d->CreateDepthStencilSurface(UINT(width), UINT(height), D3DFORMAT(format), DWORD(multiSample),
                                      DWORD(multisampleQuality), fromjboolean(discard), out, nullptr);
     });
@@ -93,19 +91,19 @@ JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateDepthStencilSurface(JN
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_GetBackBuffer(JNIEnv*, jclass, jlong context, jint swapChain,
                                                                   jint backBuffer, jint type) {
-    return handout<IDirect3DSurface9>(deviceof(context), [&](auto* d, auto** out) {
+    return handout<IDirect3DSurface9>(context, [&](auto* d, auto** out) {
         d->GetBackBuffer(UINT(swapChain), UINT(backBuffer), DWORD(type), out);
     });
 }
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_GetDepthStencilSurface(JNIEnv*, jclass, jlong context) {
-    return handout<IDirect3DSurface9>(deviceof(context), [&](auto* d, auto** out) { d->GetDepthStencilSurface(out); });
+    return handout<IDirect3DSurface9>(context, [&](auto* d, auto** out) { d->GetDepthStencilSurface(out); });
 }
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateOffscreenPlainSurface(JNIEnv*, jclass, jlong context,
                                                                                 jint width, jint height,
                                                                                 jint format, jint pool) {
-    return handout<IDirect3DSurface9>(deviceof(context), [&](auto* d, auto** out) {
+    return handout<IDirect3DSurface9>(context, [&](auto* d, auto** out) {
         d->CreateOffscreenPlainSurface(UINT(width), UINT(height), D3DFORMAT(format), D3DPOOL(pool), out, nullptr);
     });
 }
@@ -114,17 +112,18 @@ JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_StretchRect(JNIEnv*, jclass, 
                                                                jint sourceX, jint sourceY, jint sourceWidth,
                                                                jint sourceHeight, jlong dest, jint destX, jint destY,
                                                                jint destWidth, jint destHeight, jint filter) {
-    IDirect3DDevice9* device = deviceof(context);
-    if (device == nullptr || source == 0 || dest == 0) return D3DERR_INVALIDCALL;
-    RECT from = rectangle(sourceX, sourceY, sourceWidth, sourceHeight);
-    RECT to = rectangle(destX, destY, destWidth, destHeight);
-    return device->StretchRect(fromhandle<IDirect3DSurface9>(source), &from, fromhandle<IDirect3DSurface9>(dest), &to,
-                               DWORD(filter));
+    return on<IDirect3DDevice9>(context, [&](IDirect3DDevice9& device) {
+        if (source == 0 || dest == 0) return D3DERR_INVALIDCALL;
+        RECT from = rectangle(sourceX, sourceY, sourceWidth, sourceHeight);
+        RECT to = rectangle(destX, destY, destWidth, destHeight);
+        return device.StretchRect(fromhandle<IDirect3DSurface9>(source), &from, fromhandle<IDirect3DSurface9>(dest), &to,
+                                   DWORD(filter));
+    });
 }
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateVertexBuffer(JNIEnv*, jclass, jlong context, jint length,
                                                                        jint usage, jint fvf, jint pool) {
-    return handout<IDirect3DVertexBuffer9>(deviceof(context), [&](auto* d, auto** out) {
+    return handout<IDirect3DVertexBuffer9>(context, [&](auto* d, auto** out) {
         d->CreateVertexBuffer(UINT(length), DWORD(usage), DWORD(fvf), D3DPOOL(pool), out, nullptr);
     });
 }
@@ -132,39 +131,39 @@ JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateVertexBuffer(JNIEnv*, 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateVertexDeclaration(JNIEnv*, jclass, jlong context,
                                                                             jlong elementsAddress) {
     if (elementsAddress == 0) return 0;
-    return handout<IDirect3DVertexDeclaration9>(deviceof(context), [&](auto* d, auto** out) {
+    return handout<IDirect3DVertexDeclaration9>(context, [&](auto* d, auto** out) {
         d->CreateVertexDeclaration(fromhandle<const D3DVERTEXELEMENT9>(elementsAddress), out);
     });
 }
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateIndexBuffer(JNIEnv*, jclass, jlong context, jint length,
                                                                       jint usage, jint format, jint pool) {
-    return handout<IDirect3DIndexBuffer9>(deviceof(context), [&](auto* d, auto** out) {
+    return handout<IDirect3DIndexBuffer9>(context, [&](auto* d, auto** out) {
         d->CreateIndexBuffer(UINT(length), DWORD(usage), D3DFORMAT(format), D3DPOOL(pool), out, nullptr);
     });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_DrawPrimitive(JNIEnv*, jclass, jlong context, jint primitiveType,
                                                                  jint startVertex, jint primitiveCount) {
-    IDirect3DDevice9* device = deviceof(context);
-    if (device == nullptr) return D3DERR_INVALIDCALL;
-    return device->DrawPrimitive(DWORD(primitiveType), UINT(startVertex), UINT(primitiveCount));
+    return on<IDirect3DDevice9>(context, [&](IDirect3DDevice9& device) {
+        return device.DrawPrimitive(DWORD(primitiveType), UINT(startVertex), UINT(primitiveCount));
+    });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_DrawIndexedPrimitive(JNIEnv*, jclass, jlong context,
                                                                         jint primitiveType, jint baseVertexIndex,
                                                                         jint minVertexIndex, jint numVertices,
                                                                         jint startIndex, jint primitiveCount) {
-    IDirect3DDevice9* device = deviceof(context);
-    if (device == nullptr) return D3DERR_INVALIDCALL;
-    return device->DrawIndexedPrimitive(DWORD(primitiveType), baseVertexIndex, UINT(minVertexIndex),
-                                        UINT(numVertices), UINT(startIndex), UINT(primitiveCount));
+    return on<IDirect3DDevice9>(context, [&](IDirect3DDevice9& device) {
+        return device.DrawIndexedPrimitive(DWORD(primitiveType), baseVertexIndex, UINT(minVertexIndex),
+                                            UINT(numVertices), UINT(startIndex), UINT(primitiveCount));
+    });
 }
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateTexture(JNIEnv*, jclass, jlong context, jint width,
                                                                   jint height, jint levels, jint usage, jint format,
                                                                   jint pool) {
-    return handout<IDirect3DTexture9>(deviceof(context), [&](auto* d, auto** out) {
+    return handout<IDirect3DTexture9>(context, [&](auto* d, auto** out) {
         d->CreateTexture(UINT(width), UINT(height), UINT(levels), DWORD(usage), D3DFORMAT(format), D3DPOOL(pool), out,
                          nullptr);
     });
@@ -173,7 +172,7 @@ JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateTexture(JNIEnv*, jclas
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateCubeTexture(JNIEnv*, jclass, jlong context,
                                                                       jint edgeLength, jint levels, jint usage,
                                                                       jint format, jint pool) {
-    return handout<IDirect3DCubeTexture9>(deviceof(context), [&](auto* d, auto** out) {
+    return handout<IDirect3DCubeTexture9>(context, [&](auto* d, auto** out) {
         d->CreateCubeTexture(UINT(edgeLength), UINT(levels), DWORD(usage), D3DFORMAT(format), D3DPOOL(pool), out,
                              nullptr);
     });
@@ -182,7 +181,7 @@ JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateCubeTexture(JNIEnv*, j
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateVolumeTexture(JNIEnv*, jclass, jlong context, jint width,
                                                                         jint height, jint depth, jint levels,
                                                                         jint usage, jint format, jint pool) {
-    return handout<IDirect3DVolumeTexture9>(deviceof(context), [&](auto* d, auto** out) {
+    return handout<IDirect3DVolumeTexture9>(context, [&](auto* d, auto** out) {
         d->CreateVolumeTexture(UINT(width), UINT(height), UINT(depth), UINT(levels), DWORD(usage), D3DFORMAT(format),
                                D3DPOOL(pool), out, nullptr);
     });
@@ -191,10 +190,11 @@ JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateVolumeTexture(JNIEnv*,
 // The one device call whose result travels as a long, sign-extended.
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_UpdateTexture(JNIEnv*, jclass, jlong context,
                                                                   jlong sourceTexture, jlong destTexture) {
-    IDirect3DDevice9* device = deviceof(context);
-    if (device == nullptr || sourceTexture == 0 || destTexture == 0) return jlong(D3DERR_INVALIDCALL);
-    return jlong(device->UpdateTexture(fromhandle<IDirect3DBaseTexture9>(sourceTexture),
-                                       fromhandle<IDirect3DBaseTexture9>(destTexture)));
+    return jlong(on<IDirect3DDevice9>(context, [&](IDirect3DDevice9& device) {
+        if (sourceTexture == 0 || destTexture == 0) return D3DERR_INVALIDCALL;
+        return device.UpdateTexture(fromhandle<IDirect3DBaseTexture9>(sourceTexture),
+                                    fromhandle<IDirect3DBaseTexture9>(destTexture));
+    }));
 }
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateVertexShader(JNIEnv* env, jclass, jlong context,
@@ -210,57 +210,59 @@ JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreatePixelShader(JNIEnv* en
 JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_SetPixelShaderConstantF(JNIEnv*, jclass, jlong context,
                                                                            jint startRegister, jlong dataAddress,
                                                                            jint vector4fCount) {
-    IDirect3DDevice9* device = deviceof(context);
-    if (device == nullptr || dataAddress == 0) return D3DERR_INVALIDCALL;
-    return device->SetPixelShaderConstantF(UINT(startRegister), fromhandle<const float>(dataAddress),
-                                           UINT(vector4fCount));
+    return on<IDirect3DDevice9>(context, [&](IDirect3DDevice9& device) {
+        if (dataAddress == 0) return D3DERR_INVALIDCALL;
+        return device.SetPixelShaderConstantF(UINT(startRegister), fromhandle<const float>(dataAddress),
+                                               UINT(vector4fCount));
+    });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_SetVertexShaderConstantF(JNIEnv*, jclass, jlong context,
                                                                             jint startRegister, jlong dataAddress,
                                                                             jint vector4fCount) {
-    IDirect3DDevice9* device = deviceof(context);
-    if (device == nullptr || dataAddress == 0) return D3DERR_INVALIDCALL;
-    return device->SetVertexShaderConstantF(UINT(startRegister), fromhandle<const float>(dataAddress),
-                                            UINT(vector4fCount));
+    return on<IDirect3DDevice9>(context, [&](IDirect3DDevice9& device) {
+        if (dataAddress == 0) return D3DERR_INVALIDCALL;
+        return device.SetVertexShaderConstantF(UINT(startRegister), fromhandle<const float>(dataAddress),
+                                                UINT(vector4fCount));
+    });
 }
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateEventQuery(JNIEnv*, jclass, jlong context) {
-    return handout<IDirect3DQuery9>(deviceof(context),
+    return handout<IDirect3DQuery9>(context,
                                     [&](auto* d, auto** out) { d->CreateQuery(D3DQUERYTYPE_EVENT, out); });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_Clear(JNIEnv*, jclass, jlong context, jint flags, jint colour,
                                                          jfloat z, jint stencil) {
-    IDirect3DDevice9* device = deviceof(context);
-    if (device == nullptr) return D3DERR_INVALIDCALL;
-    return device->Clear(0, nullptr, DWORD(flags), DWORD(colour), z, DWORD(stencil));
+    return on<IDirect3DDevice9>(context, [&](IDirect3DDevice9& device) {
+        return device.Clear(0, nullptr, DWORD(flags), DWORD(colour), z, DWORD(stencil));
+    });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_BeginScene(JNIEnv*, jclass, jlong context) {
-    IDirect3DDevice9* device = deviceof(context);
-    return device ? device->BeginScene() : D3DERR_INVALIDCALL;
+    return on<IDirect3DDevice9>(context, [](IDirect3DDevice9& device) { return device.BeginScene(); });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_EndScene(JNIEnv*, jclass, jlong context) {
-    IDirect3DDevice9* device = deviceof(context);
-    return device ? device->EndScene() : D3DERR_INVALIDCALL;
+    return on<IDirect3DDevice9>(context, [](IDirect3DDevice9& device) { return device.EndScene(); });
 }
 
 // The matrix must hold its 16 floats before the device reads them.
 JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_SetTransform(JNIEnv* env, jclass, jlong context, jint state,
                                                                 jfloatArray matrix) {
-    IDirect3DDevice9* device = deviceof(context);
-    if (device == nullptr || matrix == nullptr || env->GetArrayLength(matrix) < 16) return D3DERR_INVALIDCALL;
-    criticalfloats pinned(env, matrix);
-    if (pinned.elements == nullptr) return E_OUTOFMEMORY;
-    return device->SetTransform(DWORD(state), reinterpret_cast<const D3DMATRIX*>(pinned.elements));
+    return on<IDirect3DDevice9>(context, [&](IDirect3DDevice9& device) {
+        if (matrix == nullptr || env->GetArrayLength(matrix) < 16) return D3DERR_INVALIDCALL;
+        jnisupport::criticalpin<jfloat> pinned(env, matrix, JNI_ABORT);
+        if (pinned.elements == nullptr) return E_OUTOFMEMORY;
+        return device.SetTransform(DWORD(state), reinterpret_cast<const D3DMATRIX*>(pinned.elements));
+    });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_SetLight(JNIEnv*, jclass, jlong context, jint index, jlong light) {
-    IDirect3DDevice9* device = deviceof(context);
-    if (device == nullptr || light == 0) return D3DERR_INVALIDCALL;
-    return device->SetLight(DWORD(index), fromhandle<const D3DLIGHT9>(light));
+    return on<IDirect3DDevice9>(context, [&](IDirect3DDevice9& device) {
+        if (light == 0) return D3DERR_INVALIDCALL;
+        return device.SetLight(DWORD(index), fromhandle<const D3DLIGHT9>(light));
+    });
 }
 
 }  // extern "C"

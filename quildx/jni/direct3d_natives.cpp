@@ -1,6 +1,7 @@
 // Natives of quildx.IDirect3D: the Direct3D object, adapters, capabilities and
 // format checks. The device context's creation is with the device natives.
 #include "platform/d3d9/d3d9.h"
+#include "quildx/jni/frame.h"
 #include "quildx/jni/handles.h"
 #include "quildx/valueobjects.h"
 
@@ -9,80 +10,79 @@ using namespace quildx;
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_quildx_IDirect3D_Direct3DCreate(JNIEnv*, jclass) {
-    return tohandle(Direct3DCreate9(D3D_SDK_VERSION));
+    return guarded<jlong>(0, [] { return tohandle(Direct3DCreate9(D3D_SDK_VERSION)); });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3D_GetAdapterCount(JNIEnv*, jclass, jlong direct3d) {
-    auto* d3d = fromhandle<IDirect3D9>(direct3d);
-    return d3d ? jint(d3d->GetAdapterCount()) : 0;
+    return onvalue<IDirect3D9, jint>(direct3d, [](IDirect3D9& d3d) { return d3d.GetAdapterCount(); });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3D_GetAdapterIdentifier(JNIEnv* env, jclass, jlong direct3d, jint adapter,
                                                                   jint flags, jobject identifier) {
-    auto* d3d = fromhandle<IDirect3D9>(direct3d);
-    if (!d3d) return D3DERR_INVALIDCALL;
-    D3DADAPTER_IDENTIFIER9 record{};
-    HRESULT hr = d3d->GetAdapterIdentifier(UINT(adapter), DWORD(flags), &record);
-    if (failed(hr)) return hr;
-    return failed(WriteAdapterIdentifier(env, record, identifier)) ? E_FAIL : hr;
+    return on<IDirect3D9>(direct3d, [&](IDirect3D9& d3d) {
+        D3DADAPTER_IDENTIFIER9 record{};
+        HRESULT hr = d3d.GetAdapterIdentifier(UINT(adapter), DWORD(flags), &record);
+        if (failed(hr)) return hr;
+        return failed(WriteAdapterIdentifier(env, record, identifier)) ? E_FAIL : hr;
+    });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3D_GetDeviceCaps(JNIEnv* env, jclass, jlong direct3d, jint adapter,
                                                            jint deviceType, jobject caps) {
-    auto* d3d = fromhandle<IDirect3D9>(direct3d);
-    if (!d3d) return D3DERR_INVALIDCALL;
-    D3DCAPS9 record{};
-    HRESULT hr = d3d->GetDeviceCaps(UINT(adapter), D3DDEVTYPE(deviceType), &record);
-    if (failed(hr)) return hr;
-    return failed(WriteCaps(env, record, caps)) ? E_FAIL : hr;
+    return on<IDirect3D9>(direct3d, [&](IDirect3D9& d3d) {
+        D3DCAPS9 record{};
+        HRESULT hr = d3d.GetDeviceCaps(UINT(adapter), D3DDEVTYPE(deviceType), &record);
+        if (failed(hr)) return hr;
+        return failed(WriteCaps(env, record, caps)) ? E_FAIL : hr;
+    });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3D_GetAdapterDisplayMode(JNIEnv* env, jclass, jlong direct3d,
                                                                    jint adapter, jobject mode) {
-    auto* d3d = fromhandle<IDirect3D9>(direct3d);
-    if (!d3d) return D3DERR_INVALIDCALL;
-    D3DDISPLAYMODE record{};
-    HRESULT hr = d3d->GetAdapterDisplayMode(UINT(adapter), &record);
-    if (failed(hr)) return hr;
-    return failed(WriteDisplayMode(env, record, mode)) ? E_FAIL : hr;
+    return on<IDirect3D9>(direct3d, [&](IDirect3D9& d3d) {
+        D3DDISPLAYMODE record{};
+        HRESULT hr = d3d.GetAdapterDisplayMode(UINT(adapter), &record);
+        if (failed(hr)) return hr;
+        return failed(WriteDisplayMode(env, record, mode)) ? E_FAIL : hr;
+    });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3D_CheckDeviceType(JNIEnv*, jclass, jlong direct3d, jint adapter,
                                                              jint deviceType, jint adapterFormat,
                                                              jint backBufferFormat, jboolean windowed) {
-    auto* d3d = fromhandle<IDirect3D9>(direct3d);
-    if (!d3d) return D3DERR_INVALIDCALL;
-    return d3d->CheckDeviceType(UINT(adapter), D3DDEVTYPE(deviceType), D3DFORMAT(adapterFormat),
-                                D3DFORMAT(backBufferFormat), fromjboolean(windowed));
+    return on<IDirect3D9>(direct3d, [&](IDirect3D9& d3d) {
+        return d3d.CheckDeviceType(UINT(adapter), D3DDEVTYPE(deviceType), D3DFORMAT(adapterFormat),
+                                    D3DFORMAT(backBufferFormat), fromjboolean(windowed));
+    });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3D_CheckDeviceFormat(JNIEnv*, jclass, jlong direct3d, jint adapter,
                                                                jint deviceType, jint adapterFormat, jint usage,
                                                                jint resourceType, jint checkFormat) {
-    auto* d3d = fromhandle<IDirect3D9>(direct3d);
-    if (!d3d) return D3DERR_INVALIDCALL;
-    return d3d->CheckDeviceFormat(UINT(adapter), D3DDEVTYPE(deviceType), D3DFORMAT(adapterFormat), DWORD(usage),
-                                  DWORD(resourceType), D3DFORMAT(checkFormat));
+    return on<IDirect3D9>(direct3d, [&](IDirect3D9& d3d) {
+        return d3d.CheckDeviceFormat(UINT(adapter), D3DDEVTYPE(deviceType), D3DFORMAT(adapterFormat), DWORD(usage),
+                                      DWORD(resourceType), D3DFORMAT(checkFormat));
+    });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3D_CheckDepthStencilMatch(JNIEnv*, jclass, jlong direct3d, jint adapter,
                                                                     jint deviceType, jint adapterFormat,
                                                                     jint renderTargetFormat,
                                                                     jint depthStencilFormat) {
-    auto* d3d = fromhandle<IDirect3D9>(direct3d);
-    if (!d3d) return D3DERR_INVALIDCALL;
-    return d3d->CheckDepthStencilMatch(UINT(adapter), D3DDEVTYPE(deviceType), D3DFORMAT(adapterFormat),
-                                       D3DFORMAT(renderTargetFormat), D3DFORMAT(depthStencilFormat));
+    return on<IDirect3D9>(direct3d, [&](IDirect3D9& d3d) {
+        return d3d.CheckDepthStencilMatch(UINT(adapter), D3DDEVTYPE(deviceType), D3DFORMAT(adapterFormat),
+                                           D3DFORMAT(renderTargetFormat), D3DFORMAT(depthStencilFormat));
+    });
 }
 
 JNIEXPORT jint JNICALL Java_quildx_IDirect3D_CheckDeviceMultiSampleType(JNIEnv*, jclass, jlong direct3d,
                                                                         jint adapter, jint deviceType,
                                                                         jint surfaceFormat, jboolean windowed,
                                                                         jint multiSampleType) {
-    auto* d3d = fromhandle<IDirect3D9>(direct3d);
-    if (!d3d) return D3DERR_INVALIDCALL;
-    return d3d->CheckDeviceMultiSampleType(UINT(adapter), D3DDEVTYPE(deviceType), D3DFORMAT(surfaceFormat),
-                                           fromjboolean(windowed), DWORD(multiSampleType), nullptr);
+    return on<IDirect3D9>(direct3d, [&](IDirect3D9& d3d) {
+        return d3d.CheckDeviceMultiSampleType(UINT(adapter), D3DDEVTYPE(deviceType), D3DFORMAT(surfaceFormat),
+                                               fromjboolean(windowed), DWORD(multiSampleType), nullptr);
+    });
 }
 
 }  // extern "C"

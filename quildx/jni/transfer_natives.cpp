@@ -2,6 +2,7 @@
 // owns (packed rows at `data`) and locked Direct3D resources, and the raw lock
 // of vertex and index buffers. A 0 handle or address, or a negative row
 // length or size, is refused before anything is locked.
+#include "quildx/jni/frame.h"
 #include "quildx/jni/handles.h"
 #include "quildx/transfers.h"
 
@@ -14,69 +15,74 @@ uint8_t* memoryat(jlong data) { return fromhandle<uint8_t>(data); }
 
 jint texture(direction way, jlong handle, jint level, jint x, jint y, jint width, jint height, jint rowBytes,
              jint flags, jlong data) {
-    auto* t = fromhandle<IDirect3DTexture9>(handle);
-    if (!t || !data || rowBytes < 0) return D3DERR_INVALIDCALL;
-    RECT r = rectangle(x, y, width, height);
-    return transferrect(
-        way, rowBytes, height, memoryat(data), [&](D3DLOCKED_RECT* l) { return t->LockRect(UINT(level), l, &r, DWORD(flags)); },
-        [&] { t->UnlockRect(UINT(level)); });
+    return on<IDirect3DTexture9>(handle, [&](IDirect3DTexture9& t) {
+        if (!data || rowBytes < 0) return D3DERR_INVALIDCALL;
+        RECT r = rectangle(x, y, width, height);
+        return transferrect(
+            way, rowBytes, height, memoryat(data), [&](D3DLOCKED_RECT* l) { return t.LockRect(UINT(level), l, &r, DWORD(flags)); },
+            [&] { t.UnlockRect(UINT(level)); });
+    });
 }
 
 jint cube(direction way, jlong handle, jint face, jint level, jint x, jint y, jint width, jint height, jint rowBytes,
           jint flags, jlong data) {
-    auto* t = fromhandle<IDirect3DCubeTexture9>(handle);
-    if (!t || !data || rowBytes < 0) return D3DERR_INVALIDCALL;
-    RECT r = rectangle(x, y, width, height);
-    return transferrect(
-        way, rowBytes, height, memoryat(data),
-        [&](D3DLOCKED_RECT* l) { return t->LockRect(DWORD(face), UINT(level), l, &r, DWORD(flags)); },
-        [&] { t->UnlockRect(DWORD(face), UINT(level)); });
+    return on<IDirect3DCubeTexture9>(handle, [&](IDirect3DCubeTexture9& t) {
+        if (!data || rowBytes < 0) return D3DERR_INVALIDCALL;
+        RECT r = rectangle(x, y, width, height);
+        return transferrect(
+            way, rowBytes, height, memoryat(data),
+            [&](D3DLOCKED_RECT* l) { return t.LockRect(DWORD(face), UINT(level), l, &r, DWORD(flags)); },
+            [&] { t.UnlockRect(DWORD(face), UINT(level)); });
+    });
 }
 
 jint surface(direction way, jlong handle, jint x, jint y, jint width, jint height, jint rowBytes, jint flags,
              jlong data) {
-    auto* s = fromhandle<IDirect3DSurface9>(handle);
-    if (!s || !data || rowBytes < 0) return D3DERR_INVALIDCALL;
-    RECT r = rectangle(x, y, width, height);
-    return transferrect(
-        way, rowBytes, height, memoryat(data), [&](D3DLOCKED_RECT* l) { return s->LockRect(l, &r, DWORD(flags)); },
-        [&] { s->UnlockRect(); });
+    return on<IDirect3DSurface9>(handle, [&](IDirect3DSurface9& s) {
+        if (!data || rowBytes < 0) return D3DERR_INVALIDCALL;
+        RECT r = rectangle(x, y, width, height);
+        return transferrect(
+            way, rowBytes, height, memoryat(data), [&](D3DLOCKED_RECT* l) { return s.LockRect(l, &r, DWORD(flags)); },
+            [&] { s.UnlockRect(); });
+    });
 }
 
 jint volume(direction way, jlong handle, jint level, jint x, jint y, jint z, jint width, jint height, jint depth,
             jint rowBytes, jint flags, jlong data) {
-    auto* t = fromhandle<IDirect3DVolumeTexture9>(handle);
-    if (!t || !data || rowBytes < 0) return D3DERR_INVALIDCALL;
-    D3DBOX box{UINT(x), UINT(y), UINT(x + width), UINT(y + height), UINT(z), UINT(z + depth)};
-    return transferbox(
-        way, rowBytes, height, depth, memoryat(data),
-        [&](D3DLOCKED_BOX* l) { return t->LockBox(UINT(level), l, &box, DWORD(flags)); },
-        [&] { t->UnlockBox(UINT(level)); });
+    return on<IDirect3DVolumeTexture9>(handle, [&](IDirect3DVolumeTexture9& t) {
+        if (!data || rowBytes < 0) return D3DERR_INVALIDCALL;
+        D3DBOX box{UINT(x), UINT(y), UINT(x + width), UINT(y + height), UINT(z), UINT(z + depth)};
+        return transferbox(
+            way, rowBytes, height, depth, memoryat(data),
+            [&](D3DLOCKED_BOX* l) { return t.LockBox(UINT(level), l, &box, DWORD(flags)); },
+            [&] { t.UnlockBox(UINT(level)); });
+    });
 }
 
 // Vertex and index buffers lock alike: one routine serves both classes.
 jint buffer(direction way, jlong handle, jint offset, jint size, jint flags, jlong data) {
-    auto* b = fromhandle<IDirect3DBuffer9>(handle);
-    if (!b || !data || offset < 0 || size < 0) return D3DERR_INVALIDCALL;
-    void* locked = nullptr;
-    HRESULT hr = b->Lock(UINT(offset), UINT(size), &locked, DWORD(flags));
-    if (failed(hr)) return hr;
-    copyrows(way, static_cast<uint8_t*>(locked), 0, memoryat(data), size, 1);
-    b->Unlock();
-    return hr;
+    return on<IDirect3DBuffer9>(handle, [&](IDirect3DBuffer9& b) {
+        if (!data || offset < 0 || size < 0) return D3DERR_INVALIDCALL;
+        void* locked = nullptr;
+        HRESULT hr = b.Lock(UINT(offset), UINT(size), &locked, DWORD(flags));
+        if (failed(hr)) return hr;
+        copyrows(way, static_cast<uint8_t*>(locked), 0, memoryat(data), size, 1);
+        b.Unlock();
+        return hr;
+    });
 }
 
 jlong lockbuffer(jlong handle, jint offset, jint size, jint flags) {
-    auto* b = fromhandle<IDirect3DBuffer9>(handle);
-    if (!b || offset < 0 || size < 0) return 0;
-    void* locked = nullptr;
-    b->Lock(UINT(offset), UINT(size), &locked, DWORD(flags));
-    return tohandle(locked);
+    return onvalue<IDirect3DBuffer9, jlong>(handle, [&](IDirect3DBuffer9& b) {
+        if (offset < 0 || size < 0) return jlong(0);
+        void* locked = nullptr;
+        b.Lock(UINT(offset), UINT(size), &locked, DWORD(flags));
+        return tohandle(locked);
+    });
 }
 
 jint unlockbuffer(jlong handle) {
-    auto* b = fromhandle<IDirect3DBuffer9>(handle);
-    return b ? b->Unlock() : D3DERR_INVALIDCALL;
+    return on<IDirect3DBuffer9>(handle, [](IDirect3DBuffer9& b) { return b.Unlock(); });
 }
 
 }  // namespace

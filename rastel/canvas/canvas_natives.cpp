@@ -1,8 +1,6 @@
 // The natives of Java class `c`: canvas lifetime, resize and presentation.
 #include <jni.h>
 
-#include <memory>
-
 #include "rastel/canvas/canvas.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/jni/binding.h"
@@ -14,16 +12,15 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_c_ja(JNIEnv* env, jobject self, jint, jobject component, jint width, jint height) {
     nativeframe(env, [&] {
-        auto made = std::make_unique<canvas>(requirecurrentcontext().javavm, component, width, height);
-        setnativeid<javaclass::c>(env, self, made.get());
-        made.release();
+        makeandbind<javaclass::c>(env, self,
+                                  [&] { return new canvas(requirecurrentcontext().javavm, component, width, height); });
     });
 }
 
 JNIEXPORT void JNICALL Java_c_o(JNIEnv* env, jobject self, jint) {
     nativeframe(env, [&] {
-        delete getnativeid<javaclass::c, canvas>(env, self);  // releases buffers and component
-        setnativeid<javaclass::c>(env, self, nullptr);
+        // Deleting the canvas releases its buffers and component.
+        destroyandunbind<javaclass::c>(env, self, getnativeid<javaclass::c, canvas>(env, self));
     });
 }
 

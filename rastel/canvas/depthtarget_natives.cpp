@@ -11,20 +11,13 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_o_ga(JNIEnv* env, jobject self, jint width, jint height) {
     nativeframe(env, [&] {
-        depthtarget* target = createdepthtarget(width, height);
-        try {
-            setnativeid<javaclass::o>(env, self, target);
-        } catch (...) {
-            destroydepthtarget(target);
-            throw;
-        }
+        makeandbind<javaclass::o>(env, self, [&] { return createdepthtarget(width, height); }, destroydepthtarget);
     });
 }
 
 JNIEXPORT void JNICALL Java_o_UA(JNIEnv* env, jobject self, jlong handle, jint) {
     nativeframe(env, [&] {
-        destroydepthtarget(longtopointer<depthtarget>(handle));  // 0 destroys nothing
-        setnativeid<javaclass::o>(env, self, nullptr);
+        destroyandunbind<javaclass::o>(env, self, longtopointer<depthtarget>(handle), destroydepthtarget);
     });
 }
 

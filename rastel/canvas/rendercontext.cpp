@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/support/jnisupport.h"
 #include "rastel/canvas/crashsupport.h"
 #include "rastel/canvas/javacallbacks.h"
 #include "rastel/canvas/renderstate.h"
@@ -56,7 +57,7 @@ rendercontext::rendercontext(JNIEnv* env, jobject javaia, jobject texturesource)
         if (ok) ok = (javaobject = env->NewWeakGlobalRef(javaia)) != nullptr;
         if (!ok) {
             releasejavaside(env);
-            throw new javaexceptionpending();
+            throw jnisupport::javapending{};
         }
     }
     buildtrigtables();
@@ -72,7 +73,7 @@ rendercontext::rendercontext(JNIEnv* env, jobject javaia, jobject texturesource)
     // A missing callback must fail here, not when a draw first calls back.
     if (env != nullptr && !lookupcallbackmethods(env)) {
         releasejavaside(env);
-        throw new javaexceptionpending();
+        throw jnisupport::javapending{};
     }
     // Flush-to-zero and denormals-are-zero are the native frame's to set: it
     // turns them on for every native and gives Java its own MXCSR back.

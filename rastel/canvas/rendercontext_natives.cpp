@@ -10,40 +10,23 @@
 
 using namespace rastel;
 
-namespace {
-
-void destroycontext(rendercontext* context) {
-    context->~rendercontext();
-    platform::alignedfree(context);
-}
-
-}  // namespace
-
 extern "C" {
 
 JNIEXPORT void JNICALL Java_ia_q(JNIEnv* env, jobject self, jobject texturesource, jint, jint) {
     nativeframe(env, [&] {
-        void* storage = platform::alignedalloc(sizeof(rendercontext), alignof(rendercontext));
-        if (storage == nullptr) {
-            // No context is current after a failed creation.
-            currentcontext = nullptr;
-            setnativeid<javaclass::ia>(env, self, nullptr);
-            throw new OutOfMemory("native(context)");
-        }
-        rendercontext* context;
-        try {
-            context = new (storage) rendercontext(env, self, texturesource);
-        } catch (...) {
-            platform::alignedfree(storage);
-            throw;
-        }
-        try {
-            setnativeid<javaclass::ia>(env, self, context);
-        } catch (...) {
-            destroycontext(context);
-            throw;
-        }
-        currentcontext = context;
+        currentcontext = makeandbind<javaclass::ia>(
+            env, self,
+            [&] {
+                rendercontext* made = platform::alignednew<rendercontext>(env, self, texturesource);
+                if (made == nullptr) {
+                    // No context is current after a failed creation.
+                    currentcontext = nullptr;
+                    setnativeid<javaclass::ia>(env, self, nullptr);
+                    throw new OutOfMemory("native(context)");
+                }
+                return made;
+            },
+            platform::aligneddelete<rendercontext>);
     });
 }
 
@@ -53,8 +36,8 @@ JNIEXPORT void JNICALL Java_ia_o(JNIEnv* env, jobject self, jint) {
         // The native that called back still works on the context when Java returns.
         if (context != nullptr && context->incallback())
             throw new IllegalStateException("render context is calling back into Java");
-        if (context != nullptr) destroycontext(context);  // also clears currentcontext if it was this
-        setnativeid<javaclass::ia>(env, self, nullptr);
+        // Destroying the current context also leaves none current.
+        destroyandunbind<javaclass::ia>(env, self, context, platform::aligneddelete<rendercontext>);
     });
 }
 

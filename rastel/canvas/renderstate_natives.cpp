@@ -15,26 +15,22 @@ extern "C" {
 JNIEXPORT void JNICALL Java_sa_S(JNIEnv* env, jobject self, jint, jint, jint, jint, jint) {
     nativeframe(env, [&] {
         rendercontext& context = requirecurrentcontext();
-        void* storage = platform::alignedalloc(sizeof(renderstate), alignof(renderstate));
-        if (storage == nullptr) throw new OutOfMemory("native(renderstate)");
-        renderstate* state = new (storage) renderstate(&context);
-        try {
-            setnativeid<javaclass::sa>(env, self, state);
-        } catch (...) {
-            state->~renderstate();
-            platform::alignedfree(storage);
-            throw;
-        }
+        makeandbind<javaclass::sa>(
+            env, self,
+            [&] {
+                renderstate* state = platform::alignednew<renderstate>(&context);
+                if (state == nullptr) throw new OutOfMemory("native(renderstate)");
+                return state;
+            },
+            platform::aligneddelete<renderstate>);
     });
 }
 
 JNIEXPORT void JNICALL Java_sa_ua(JNIEnv* env, jobject self, jlong handle, jint) {
     nativeframe(env, [&] {
-        if (renderstate* state = longtopointer<renderstate>(handle)) {
-            state->~renderstate();  // unlinks it from its context's list
-            platform::alignedfree(state);
-        }
-        setnativeid<javaclass::sa>(env, self, nullptr);
+        // Destroying a state unlinks it from its context's list.
+        destroyandunbind<javaclass::sa>(env, self, longtopointer<renderstate>(handle),
+                                        platform::aligneddelete<renderstate>);
     });
 }
 

@@ -2,6 +2,7 @@
 // all work on the current context.
 #include <jni.h>
 
+#include "platform/support/jnisupport.h"
 #include "rastel/canvas/canvas.h"
 #include "rastel/canvas/depthtarget.h"
 #include "rastel/canvas/pixelcopy.h"
@@ -25,7 +26,7 @@ jintArray newpixelarray(JNIEnv* env, int32_t width, int32_t height) {
     jintArray array = env->NewIntArray(jsize(elements));
     // The VM's OutOfMemoryError is pending: raising another would be a JNI
     // call with an exception pending.
-    if (array == nullptr) throw new javaexceptionpending();
+    if (array == nullptr) throw jnisupport::javapending{};
     return array;
 }
 
@@ -123,8 +124,7 @@ JNIEXPORT void JNICALL Java_ia_xa(JNIEnv* env, jobject, jint x, jint y, jint wid
                                   jint offset, jint scansize) {
     nativeframe(env, [&] {
         rendercontext& context = requirecurrentcontext();
-        criticalarray<jint, pinmode::abort> pinned(pixels, deferpin);
-        if (pixels == nullptr) throw new NullPointerException();
+        checkedpin<jint, pinmode::abort> pinned(pixels, deferpin);
         checkwritepixels(context, x, y, width, height, pinned.length, offset, scansize);
         pinned.pin();
         writepixels(context, x, y, width, height, pinned.elements, pinned.length, offset, scansize);

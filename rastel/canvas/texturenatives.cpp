@@ -32,10 +32,8 @@ JNIEXPORT void JNICALL Java_ia_na(JNIEnv* env, jobject, jshort id, jintArray tex
             colour, kind, type, value4, value5, value6, greyblend, brightness, uspeed, vspeed,
             optional, hidden, value13, wrapu, wrapv, value16, value17, value18, value19,
         };
-        if (texels == nullptr) throw new NullPointerException();
-        criticalarray<jint, pinmode::copyback> pinned(texels, deferpin);
-        checkrange(0, texturesize * texturesize, pinned.length);
-        pinned.pin();  // no JNI call from here until the pin is released
+        checkedpin<jint, pinmode::copyback> pinned(texels, texturesize * texturesize);
+        // no JNI call from here until the pin is released
         cache->settexture(id, reinterpret_cast<const uint32_t*>(pinned.elements), values);
     });
 }

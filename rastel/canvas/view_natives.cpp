@@ -21,9 +21,7 @@ struct alignas(16) matrixrecord {
 };
 
 matrixrecord readmatrix(jfloatArray array) {
-    if (array == nullptr) throw new NullPointerException();
-    criticalarray<jfloat, pinmode::abort> pinned(array);
-    checkrange(0, 16, pinned.length);
+    checkedpin<jfloat, pinmode::abort> pinned(array, 16);
     matrixrecord matrix;
     for (int i = 0; i < 16; ++i) matrix.elements[i] = pinned.elements[i];
     return matrix;
@@ -83,13 +81,14 @@ JNIEXPORT void JNICALL Java_ia_E(JNIEnv* env, jobject, jint count, jintArray lig
     nativeframe(env, [&] {
         rendercontext& context = requirecurrentcontext();
         const int32_t n = count > 4 ? 4 : count;
-        criticalarray<jint, pinmode::abort> lightwords(lights, deferpin);
-        criticalarray<jfloat, pinmode::abort> factors(intensities, deferpin);
-        if (n > 0) {
-            if (lights == nullptr || intensities == nullptr) throw new NullPointerException();
-            checkrange(0, 5 * static_cast<int64_t>(n), lightwords.length);
-            checkrange(0, n, factors.length);
+        if (n <= 0) {
+            context.setlights(count, nullptr, nullptr);  // reads no light
+            return;
         }
+        checkedpin<jint, pinmode::abort> lightwords(lights, deferpin);
+        checkedpin<jfloat, pinmode::abort> factors(intensities, deferpin);
+        lightwords.require(5 * static_cast<int64_t>(n));
+        factors.require(n);
         lightwords.pin();
         factors.pin();
         context.setlights(count, lightwords.elements, factors.elements);

@@ -1,3 +1,4 @@
+#include "platform/support/jnisupport.h"
 #include "rastel/ground/groundtextures.h"
 
 #include "rastel/canvas/texturecache.h"
@@ -9,7 +10,7 @@ namespace rastel {
 textureinfo* groundtextureinfo(texturecache* cache, int16_t id) {
     if (cache == nullptr || id == -1) return nullptr;
     textureinfo* info = cache->gettextureinfo(id);
-    if (info == nullptr && pinenv != nullptr && pinenv->ExceptionCheck()) throw new javaexceptionpending();
+    if (info == nullptr && pinenv != nullptr && pinenv->ExceptionCheck()) throw jnisupport::javapending{};
     return info;
 }
 

@@ -23,10 +23,7 @@ inline void checkrows(int64_t length, int64_t first, int64_t scanline, int32_t c
 // elements to body; null raises NullPointerException, a shorter array
 // ArrayIndexOutOfBoundsException, both before the pin.
 inline void withfour(jintArray array, auto&& body) {
-    criticalarray<jint, pinmode::copyback> pinned(array, deferpin);
-    if (array == nullptr) throw new NullPointerException();
-    checkrange(0, 4, pinned.length);
-    pinned.pin();
+    checkedpin<jint, pinmode::copyback> pinned(array, 4);
     body(pinned.elements);
 }
 

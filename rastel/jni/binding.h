@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/support/jnisupport.h"
 #include "rastel/jni/nativeframe.h"
 #include "rastel/util/exception/exception.h"
 
@@ -20,28 +21,20 @@ namespace rastel {
 
 template <class javaclass>
 struct nativeidfield {
-    static inline jfieldID fieldid = nullptr;
+    static inline jnisupport::fieldid id{"nativeid", "J"};
 
     static jfieldID lookup(JNIEnv* env, jobject object) {
-        if (fieldid == nullptr) {
-            jclass cls = env->GetObjectClass(object);
-            fieldid = env->GetFieldID(cls, "nativeid", "J");
-            env->DeleteLocalRef(cls);
-            // A class without the field leaves NoSuchFieldError pending; stop
-            // before any further JNI call.
-            if (fieldid == nullptr) throw new IllegalStateException("nativeid");
-        }
+        jfieldID fieldid = id.get(env, object);
+        if (fieldid == nullptr) throw new IllegalStateException("nativeid");
         return fieldid;
     }
 };
 
-inline jlong pointertolong(const void* pointer) {
-    return static_cast<jlong>(reinterpret_cast<uintptr_t>(pointer));
-}
+inline jlong pointertolong(const void* pointer) { return jnisupport::tojlong(pointer); }
 
 template <class T>
 inline T* longtopointer(jlong value) {
-    return reinterpret_cast<T*>(static_cast<uintptr_t>(value));
+    return jnisupport::fromjlong<T>(value);
 }
 
 template <class javaclass>
@@ -65,6 +58,39 @@ T& requirenativeid(JNIEnv* env, jobject object) {
     T* bound = getnativeid<javaclass, T>(env, object);
     if (bound == nullptr) throw new NullPointerException();
     return *bound;
+}
+
+// Makes a native object (make() returns the new pointer) and binds it to
+// `self` through "nativeid"; when binding fails the object is destroyed again
+// and the failure goes on, leaving "nativeid" as it was.
+template <class javaclass, class Make, class Destroy>
+auto makeandbind(JNIEnv* env, jobject self, Make&& make, Destroy&& destroy) {
+    auto* made = make();
+    try {
+        setnativeid<javaclass>(env, self, made);
+    } catch (...) {
+        destroy(made);
+        throw;
+    }
+    return made;
+}
+
+template <class javaclass, class Make>
+auto makeandbind(JNIEnv* env, jobject self, Make&& make) {
+    return makeandbind<javaclass>(env, self, make, [](auto* made) { delete made; });
+}
+
+// The twin of makeandbind: destroys `bound` (null destroys nothing) and sets
+// "nativeid" to 0.
+template <class javaclass, class T, class Destroy>
+void destroyandunbind(JNIEnv* env, jobject self, T* bound, Destroy&& destroy) {
+    if (bound != nullptr) destroy(bound);
+    setnativeid<javaclass>(env, self, nullptr);
+}
+
+template <class javaclass, class T>
+void destroyandunbind(JNIEnv* env, jobject self, T* bound) {
+    destroyandunbind<javaclass>(env, self, bound, [](T* object) { delete object; });
 }
 
 // A handle that Java passes as a long argument; 0 raises NullPointerException.
@@ -139,7 +165,7 @@ inline constexpr deferpin_t deferpin{};
 // several arrays critically constructs every guard with `deferpin` (which
 // reads the length only) and then calls pin() on each.
 template <class T, pinmode mode>
-class criticalarray {
+class criticalarray : public jnisupport::criticalpin<T> {
 public:
     using arraytype = typename javaarraytraits<T>::array;
     explicit criticalarray(arraytype javaarray) : criticalarray(javaarray, deferpin) { pin(); }
@@ -147,27 +173,13 @@ public:
         if (array != nullptr) length = pinenv->GetArrayLength(array);
     }
     void pin() {
-        if (array == nullptr || elements != nullptr) return;
-        elements = static_cast<T*>(pinenv->GetPrimitiveArrayCritical(array, &iscopy));
-        if (elements == nullptr) {
+        if (!jnisupport::criticalpin<T>::pin(pinenv, array, static_cast<jint>(mode))) {
             array = nullptr;
             throw new OutOfMemory("native(pin)");
         }
     }
-    ~criticalarray() { release(); }
-    criticalarray(const criticalarray&) = delete;
-    criticalarray& operator=(const criticalarray&) = delete;
 
-    void release() {
-        if (elements == nullptr) return;
-        pinenv->ReleasePrimitiveArrayCritical(array, elements, static_cast<jint>(mode));
-        array = nullptr;
-        elements = nullptr;
-    }
-
-    jboolean iscopy = JNI_FALSE;
     arraytype array;
-    T* elements = nullptr;
     int32_t length = 0;
 };
 
@@ -178,5 +190,30 @@ inline void checkrange(int64_t first, int64_t count, int64_t length) {
     int64_t index = first < 0 ? first : count < 0 ? count : first + count;
     throw new ArrayIndexOutOfBoundsException(static_cast<int32_t>(index), static_cast<int32_t>(length));
 }
+
+// A critical pin of an array the native cannot do without: null raises
+// NullPointerException, and an array shorter than asked
+// ArrayIndexOutOfBoundsException, both before anything is pinned.
+//
+//   checkedpin<jint, pinmode::copyback> four(array, 4);  // checked and pinned
+//
+//   checkedpin<jint, pinmode::abort> a(first, deferpin);  // null checks only
+//   checkedpin<jfloat, pinmode::abort> b(second, deferpin);
+//   a.require(n); b.require(m); a.pin(); b.pin();
+template <class T, pinmode mode>
+class checkedpin : public criticalarray<T, mode> {
+public:
+    using arraytype = typename criticalarray<T, mode>::arraytype;
+    checkedpin(arraytype javaarray, deferpin_t) : criticalarray<T, mode>(javaarray, deferpin) {
+        if (javaarray == nullptr) throw new NullPointerException();
+    }
+    checkedpin(arraytype javaarray, int64_t count) : checkedpin(javaarray, deferpin) {
+        require(count);
+        this->pin();
+    }
+
+    // ArrayIndexOutOfBoundsException unless the array holds count elements.
+    void require(int64_t count) const { checkrange(0, count, this->length); }
+};
 
 }  // namespace rastel

@@ -7,10 +7,7 @@ __thread unsigned int javamxcsr __attribute__((tls_model("initial-exec"))) = 0x1
 thread_local JNIEnv* pinenv = nullptr;
 
 void raisesystemexception(JNIEnv* env) {
-    jclass cls = env->FindClass("java/lang/RuntimeException");
-    if (cls == nullptr) return;
-    env->ThrowNew(cls, "System exception occured");
-    env->DeleteLocalRef(cls);
+    jnisupport::raise(env, "java/lang/RuntimeException", "System exception occured");
 }
 
 }  // namespace rastel

@@ -2,8 +2,10 @@
 //
 //   return nativeframe<jint>(env, [&] { ...; return value; });
 //
-// A thrown Exception* raises its Java counterpart and is deleted; anything
-// else raises java/lang/RuntimeException "System exception occured". Guards
+// A thrown Exception* raises its Java counterpart and is deleted; a thrown
+// jnisupport::javapending leaves the Java exception already pending as it
+// is; anything else raises java/lang/RuntimeException "System exception
+// occured". Guards
 // declared in the body (array pins, partly built objects) are unwound before
 // any JNI call of the error path. The native then returns the zero value.
 //
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <type_traits>
 
+#include "platform/support/jnisupport.h"
 #include "rastel/util/exception/exception.h"
 
 namespace rastel {
@@ -105,6 +108,7 @@ Result nativeframe(JNIEnv* env, Body&& body) noexcept {
             }
         } catch (Exception* failure) {
             caught = failure;
+        } catch (const jnisupport::javapending&) {
         } catch (...) {
             foreign = true;
         }

@@ -1,3 +1,4 @@
+#include "platform/support/jnisupport.h"
 #include "rastel/model/modeltextures.h"
 
 #include "rastel/canvas/rendercontext.h"
@@ -13,7 +14,7 @@ void checkcallback() {
     JavaVM* vm = currentcontext != nullptr ? currentcontext->javavm : nullptr;
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), jniversion) != JNI_OK) return;
-    if (env->ExceptionCheck()) throw new javaexceptionpending();
+    if (env->ExceptionCheck()) throw jnisupport::javapending{};
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "tavrin/hardware_info/cpuinfo.h"
+#include "tavrin/jni/nativeframe.h"
 #include "tavrin/hardware_info/dxdiaginfo.h"
 #include "tavrin/hardware_info/openglstrings.h"
 #include "tavrin/hardware_info/propertylist.h"
 
 using namespace tavrin::hardware_info;
+using tavrin::jni::nativecall;
 
 namespace {
 
@@ -38,46 +40,54 @@ jobjectArray toJavaPairs(JNIEnv* env, const PropertyList& list) {
 extern "C" {
 
 JNIEXPORT jintArray JNICALL Java_tavrin_hardware_1info_HardwareInfo_getCPUInfo(JNIEnv* env, jclass) {
-    CPUInfo info;
-    fillCPUInfo(info);
-    const jint fields[7] = {info.logicalProcessors, info.processorCount, info.clockMHz, info.simdLevel,
-                            info.vendor,            info.modelCode,      info.physicalMemoryMB};
-    jintArray array = env->NewIntArray(7);
-    if (array != nullptr) env->SetIntArrayRegion(array, 0, 7, fields);
-    return array;
+    return nativecall<jintArray>(env, nullptr, [&]() -> jintArray {
+        CPUInfo info;
+        fillCPUInfo(info);
+        const jint fields[7] = {info.logicalProcessors, info.processorCount, info.clockMHz, info.simdLevel,
+                                info.vendor,            info.modelCode,      info.physicalMemoryMB};
+        jintArray array = env->NewIntArray(7);
+        if (array != nullptr) env->SetIntArrayRegion(array, 0, 7, fields);
+        return array;
+    });
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tavrin_hardware_1info_HardwareInfo_getOpenGLProps(JNIEnv* env, jclass) {
-    PropertyList list;
-    if (!getOpenGLStrings(list)) return nullptr;
-    return toJavaPairs(env, list);
+    return nativecall<jobjectArray>(env, nullptr, [&]() -> jobjectArray {
+        PropertyList list;
+        if (!getOpenGLStrings(list)) return nullptr;
+        return toJavaPairs(env, list);
+    });
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tavrin_hardware_1info_HardwareInfo_getDXDiagSystemProps(JNIEnv* env, jclass) {
-    PropertyList list;
-    if (!getDXDiagSystemInfo(list)) return nullptr;
-    return toJavaPairs(env, list);
+    return nativecall<jobjectArray>(env, nullptr, [&]() -> jobjectArray {
+        PropertyList list;
+        if (!getDXDiagSystemInfo(list)) return nullptr;
+        return toJavaPairs(env, list);
+    });
 }
 
 // One String[] per display device, in the provider's order; the outer array's
 // element class is that of the first inner array (String[]).
 JNIEXPORT jobjectArray JNICALL Java_tavrin_hardware_1info_HardwareInfo_getDXDiagDisplayDevicesProps(JNIEnv* env, jclass) {
-    std::vector<PropertyList> devices;
-    if (!getDXDiagDisplayDevices(devices)) return nullptr;
-    jobjectArray outer = nullptr;
-    for (size_t i = 0; i < devices.size(); ++i) {
-        jobjectArray inner = toJavaPairs(env, devices[i]);
-        if (inner == nullptr) return nullptr;
-        if (outer == nullptr) {
-            jclass innerclass = env->GetObjectClass(inner);
-            outer = env->NewObjectArray(static_cast<jsize>(devices.size()), innerclass, nullptr);
-            env->DeleteLocalRef(innerclass);
-            if (outer == nullptr) return nullptr;
+    return nativecall<jobjectArray>(env, nullptr, [&]() -> jobjectArray {
+        std::vector<PropertyList> devices;
+        if (!getDXDiagDisplayDevices(devices)) return nullptr;
+        jobjectArray outer = nullptr;
+        for (size_t i = 0; i < devices.size(); ++i) {
+            jobjectArray inner = toJavaPairs(env, devices[i]);
+            if (inner == nullptr) return nullptr;
+            if (outer == nullptr) {
+                jclass innerclass = env->GetObjectClass(inner);
+                outer = env->NewObjectArray(static_cast<jsize>(devices.size()), innerclass, nullptr);
+                env->DeleteLocalRef(innerclass);
+                if (outer == nullptr) return nullptr;
+            }
+            env->SetObjectArrayElement(outer, static_cast<jsize>(i), inner);
+            env->DeleteLocalRef(inner);
         }
-        env->SetObjectArrayElement(outer, static_cast<jsize>(i), inner);
-        env->DeleteLocalRef(inner);
-    }
-    return outer;
+        return outer;
+    });
 }
 
 }  // extern "C"

@@ -1,13 +1,10 @@
 #include "tavrin/jni/exception.h"
 
+#include "platform/support/jnisupport.h"
+
 namespace tavrin::jni {
 
-void Exception::raise(JNIEnv* env, const char* javaclass) const {
-    jclass cls = env->FindClass(javaclass);
-    if (cls == nullptr) return;  // FindClass left its own error pending
-    env->ThrowNew(cls, message);
-    env->DeleteLocalRef(cls);
-}
+void Exception::raise(JNIEnv* env, const char* javaclass) const { jnisupport::raise(env, javaclass, message); }
 
 void Exception::throwToJava(JNIEnv* env) { raise(env, "java/lang/Exception"); }
 void OutOfMemory::throwToJava(JNIEnv* env) { raise(env, "java/lang/OutOfMemoryError"); }
@@ -17,6 +14,5 @@ void IndexOutOfBounds::throwToJava(JNIEnv* env) {
     raise(env, "java/lang/ArrayIndexOutOfBoundsException");
 }
 void NullPointer::throwToJava(JNIEnv* env) { raise(env, "java/lang/NullPointerException"); }
-void JavaPending::throwToJava(JNIEnv*) {}
 
 }  // namespace tavrin::jni

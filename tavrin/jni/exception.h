@@ -58,12 +58,4 @@ public:
     void throwToJava(JNIEnv* env) override;
 };
 
-// A Java exception is already pending (a failed JNI lookup): raise nothing
-// more, just leave the native.
-class TAVRIN_EXPORT JavaPending : public Exception {
-public:
-    JavaPending() = default;
-    void throwToJava(JNIEnv* env) override;
-};
-
 }  // namespace tavrin::jni

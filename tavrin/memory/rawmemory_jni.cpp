@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tavrin/peer/throwjava.h"
+#include "platform/support/jnisupport.h"
+#include "tavrin/jni/nativeframe.h"
 
-using tavrin::peer::throwjava;
+using jnisupport::raise;
+using tavrin::jni::nativecall;
 
 namespace {
 
@@ -18,19 +20,19 @@ namespace {
 // pending when the address is 0 or the array range is not inside the array.
 uint8_t* checkedregion(JNIEnv* env, jlong address, jbyteArray array, jint arrayoffset, jint addressoffset, jint length) {
     if (address == 0) {
-        throwjava(env, "java/lang/IllegalArgumentException", "Native address 0");
+        raise(env, "java/lang/IllegalArgumentException", "Native address 0");
         return nullptr;
     }
     if (array == nullptr) {
-        throwjava(env, "java/lang/NullPointerException", "array");
+        raise(env, "java/lang/NullPointerException", "array");
         return nullptr;
     }
     jsize size = env->GetArrayLength(array);
     if (arrayoffset < 0 || length < 0 || arrayoffset > size - length) {
-        throwjava(env, "java/lang/ArrayIndexOutOfBoundsException", "Array range out of bounds");
+        raise(env, "java/lang/ArrayIndexOutOfBoundsException", "Array range out of bounds");
         return nullptr;
     }
-    return std::bit_cast<uint8_t*>(static_cast<intptr_t>(address)) + addressoffset;
+    return jnisupport::fromjlong<uint8_t>(address) + addressoffset;
 }
 
 }  // namespace
@@ -39,22 +41,27 @@ extern "C" {
 
 // The address of a direct buffer, or 0 for anything else (null included).
 JNIEXPORT jlong JNICALL Java_tavrin_memory_DirectBufferHelper_getDirectBufferAddress(JNIEnv* env, jclass, jobject buffer) {
-    if (buffer == nullptr) return 0;
-    return static_cast<jlong>(std::bit_cast<intptr_t>(env->GetDirectBufferAddress(buffer)));
+    return nativecall<jlong>(env, nullptr, [&] {
+        return buffer != nullptr ? jnisupport::tojlong(env->GetDirectBufferAddress(buffer)) : 0;
+    });
 }
 
 // Native memory into the array.
 JNIEXPORT void JNICALL Java_tavrin_memory_NativeBuffer_get(JNIEnv* env, jclass, jlong address, jbyteArray array,
                                                            jint arrayoffset, jint addressoffset, jint length) {
-    if (uint8_t* source = checkedregion(env, address, array, arrayoffset, addressoffset, length))
-        env->SetByteArrayRegion(array, arrayoffset, length, reinterpret_cast<const jbyte*>(source));
+    nativecall<void>(env, nullptr, [&] {
+        if (uint8_t* source = checkedregion(env, address, array, arrayoffset, addressoffset, length))
+            env->SetByteArrayRegion(array, arrayoffset, length, reinterpret_cast<const jbyte*>(source));
+    });
 }
 
 // The array into native memory.
 JNIEXPORT void JNICALL Java_tavrin_memory_NativeBuffer_put(JNIEnv* env, jclass, jlong address, jbyteArray array,
                                                            jint arrayoffset, jint addressoffset, jint length) {
-    if (uint8_t* target = checkedregion(env, address, array, arrayoffset, addressoffset, length))
-        env->GetByteArrayRegion(array, arrayoffset, length, reinterpret_cast<jbyte*>(target));
+    nativecall<void>(env, nullptr, [&] {
+        if (uint8_t* target = checkedregion(env, address, array, arrayoffset, addressoffset, length))
+            env->GetByteArrayRegion(array, arrayoffset, length, reinterpret_cast<jbyte*>(target));
+    });
 }
 
 JNIEXPORT jbyte JNICALL Java_tavrin_memory_Stream_getLSB(JNIEnv*, jclass, jint value) {

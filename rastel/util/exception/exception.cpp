@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/support/jnisupport.h"
+
 Exception::Exception(const char* text) {
     size_t length = std::strlen(text);
     message = new char[length + 1];
@@ -12,10 +14,7 @@ Exception::Exception(const char* text) {
 Exception::~Exception() { delete[] message; }
 
 void Exception::thrownew(JNIEnv* env, const char* javaclass, const char* text) {
-    jclass cls = env->FindClass(javaclass);
-    if (cls == nullptr) return;
-    env->ThrowNew(cls, text);
-    env->DeleteLocalRef(cls);
+    jnisupport::raise(env, javaclass, text);
 }
 
 void Exception::throwtojava(JNIEnv* env) { thrownew(env, "java/lang/Exception", message); }

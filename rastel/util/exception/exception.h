@@ -62,14 +62,6 @@ public:
     void throwtojava(JNIEnv* env) override;
 };
 
-// A JNI call or a Java callback already left a Java exception pending: the
-// frame raises nothing over it, so Java sees that one exception.
-class javaexceptionpending : public Exception {
-public:
-    javaexceptionpending() : Exception("") {}
-    void throwtojava(JNIEnv*) override {}
-};
-
 class ArrayIndexOutOfBoundsException : public Exception {
 public:
     ArrayIndexOutOfBoundsException(int32_t index, int32_t length);

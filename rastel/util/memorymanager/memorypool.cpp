@@ -1,5 +1,6 @@
 #include "rastel/util/memorymanager/memorypool.h"
 
+#include "platform/support/jnisupport.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/jni/callbackcount.h"
 
@@ -34,7 +35,7 @@ void memorypool::outofspace() {
     }
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), jniversion) != JNI_OK) return;
-    if (env->ExceptionCheck()) throw new javaexceptionpending();
+    if (env->ExceptionCheck()) throw jnisupport::javapending{};  // the frame raises nothing over it
 }
 
 void detachpools(rendercontext& context) {

@@ -1,8 +1,6 @@
 // JNI natives of Java class `fa`, the memory pool.
 #include <jni.h>
 
-#include <memory>
-
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
@@ -30,9 +28,8 @@ JNIEXPORT void JNICALL Java_fa_U(JNIEnv* env, jobject self, jint, jint capacity)
         if (capacity < 0) throw new IllegalArgumentException("negative memory pool capacity");
         if (getnativeid<javaclass::fa>(env, self) != nullptr)
             throw new IllegalStateException("memory pool already created");
-        std::unique_ptr<memorypool> pool(new memorypool(currentcontext, static_cast<uint32_t>(capacity)));
-        setnativeid<javaclass::fa>(env, self, pool.get());
-        pool.release();
+        makeandbind<javaclass::fa>(
+            env, self, [&] { return new memorypool(currentcontext, static_cast<uint32_t>(capacity)); });
     });
 }
 

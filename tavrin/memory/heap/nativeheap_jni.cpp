@@ -1,30 +1,29 @@
 // The natives of tavrin.memory.heap.NativeHeap. The Java object keeps its heap
-// in the long field "peer" (the whole pointer; 0 = no heap), looked up anew on
-// every call.
+// in the long field "peer" (the whole pointer; 0 = no heap).
 #include <jni.h>
 
 #include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "platform/support/jnisupport.h"
 #include "tavrin/jni/exception.h"
+#include "tavrin/jni/nativeframe.h"
 #include "tavrin/memory/heap/nativeheap.h"
 
 using tavrin::memory::heap::NativeHeap;
+using tavrin::jni::nativecall;
 namespace jni = tavrin::jni;
 
 namespace {
 
-jfieldID peerfield(JNIEnv* env, jobject self) {
-    jclass cls = env->GetObjectClass(self);
-    jfieldID field = env->GetFieldID(cls, "peer", "J");
-    env->DeleteLocalRef(cls);
-    if (field == nullptr) throw jni::JavaPending();  // NoSuchFieldError is pending
-    return field;
-}
+jnisupport::fieldid heappeer("peer", "J");
+
+// Throws javapending, with NoSuchFieldError pending, for a class without it.
+jfieldID peerfield(JNIEnv* env, jobject self) { return heappeer.require(env, self); }
 
 NativeHeap* peerheap(JNIEnv* env, jobject self, jfieldID field) {
-    return reinterpret_cast<NativeHeap*>(static_cast<uintptr_t>(env->GetLongField(self, field)));
+    return jnisupport::fromjlong<NativeHeap>(env->GetLongField(self, field));
 }
 
 // A heap that was never made or was already deallocated is an error, never a
@@ -62,21 +61,6 @@ unsigned char* checkedrange(JNIEnv* env, NativeHeap::NativeBuffer& buffer, jbyte
     return buffer.address + bufferOffset;
 }
 
-// Runs a native's body: tavrin's exceptions raise their Java exception; any
-// other failure (the process heap refusing a record) raises RuntimeException
-// with systemmessage. Only the two allocating natives can meet the latter.
-template <class Result, class Body>
-Result nativecall(JNIEnv* env, const char* systemmessage, Body&& body) {
-    try {
-        return body();
-    } catch (jni::Exception& e) {
-        e.throwToJava(env);
-    } catch (...) {
-        jni::RuntimeException(systemmessage).throwToJava(env);
-    }
-    return Result();
-}
-
 }  // namespace
 
 extern "C" {
@@ -88,7 +72,7 @@ JNIEXPORT void JNICALL Java_tavrin_memory_heap_NativeHeap_allocateHeap(JNIEnv* e
         // A constructor that throws gives the object's memory back before the
         // exception leaves the new-expression; "peer" is then not written.
         NativeHeap* heap = new NativeHeap(static_cast<uint32_t>(capacity));
-        env->SetLongField(self, field, static_cast<jlong>(reinterpret_cast<uintptr_t>(heap)));
+        env->SetLongField(self, field, jnisupport::tojlong(heap));
     });
 }
 
@@ -115,7 +99,7 @@ JNIEXPORT jlong JNICALL Java_tavrin_memory_heap_NativeHeap_getBufferAddress(JNIE
                                                                            jobject self, jint id) {
     return nativecall<jlong>(env, nullptr, [&] {
         unsigned char* address = requireheap(env, self).getBufferAddress(static_cast<uint32_t>(id));
-        return static_cast<jlong>(reinterpret_cast<uintptr_t>(address));
+        return jnisupport::tojlong(address);
     });
 }
 
@@ -151,8 +135,7 @@ JNIEXPORT void JNICALL Java_tavrin_memory_heap_NativeHeap_deallocateBuffer(JNIEn
 JNIEXPORT void JNICALL Java_tavrin_memory_heap_NativeHeap_copy(JNIEnv*, jclass, jlong destination,
                                                               jlong source, jint length) {
     if (length <= 0) return;
-    std::memmove(reinterpret_cast<void*>(static_cast<uintptr_t>(destination)),
-                 reinterpret_cast<const void*>(static_cast<uintptr_t>(source)),
+    std::memmove(jnisupport::fromjlong<void>(destination), jnisupport::fromjlong<const void>(source),
                  static_cast<size_t>(length));
 }
 

@@ -9,6 +9,7 @@
 
 #include "context/fakejni.h"
 #include "platform/support/aligned.h"
+#include "platform/support/jnisupport.h"
 #include "rastel/canvas/javacallbacks.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/renderstate.h"
@@ -100,14 +101,17 @@ TEST(ContextTest, FailedCallbackLookupFailsConstructionAndLeavesTheJavaErrorPend
         jni.classmissing = *missing == '\0';
         jni.missingmethod = missing;
         void* storage = platform::alignedalloc(sizeof(rendercontext), 16);
-        std::string message = "unset";
-        bool threw = throwsnative<Exception>([&] { new (storage) rendercontext(&jni.env, jni.object(), nullptr); }, &message);
+        bool threw = false;
+        try {
+            new (storage) rendercontext(&jni.env, jni.object(), nullptr);
+        } catch (const jnisupport::javapending&) {
+            threw = true;
+        }
         platform::alignedfree(storage);
         EXPECT_TRUE(threw) << missing;
         EXPECT_TRUE(jni.pending) << missing;
         EXPECT_EQ(0, jni.weakrefs) << "weak reference released, missing " << missing;
-        // The frame raises nothing over the pending lookup error: the thrown
-        // object's throwtojava makes no JNI call on this bare table.
+        // The frame raises nothing over the pending lookup error.
     }
 }
 

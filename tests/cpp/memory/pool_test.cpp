@@ -8,6 +8,7 @@
 #include "context/fakejni.h"
 #include "fakeheap.h"
 #include "platform/support/aligned.h"
+#include "platform/support/jnisupport.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/util/memorymanager/memorypool.h"
 #include "support/nativethrow.h"
@@ -85,7 +86,7 @@ TEST_F(memorypooltest, ExceptionLeftPendingByJavaEndsTheAllocation) {
     allocatedmemory used = pool.allocatearray<1, 1>(900);
     javaside::onrequest = [&](JNIEnv* e) { fakejni::of(e)->pending = true; };
     allocatedmemory h;
-    EXPECT_TRUE(throwsnative<Exception>([&] { h = pool.allocatearray<1, 1>(500); }));
+    EXPECT_THROW((h = pool.allocatearray<1, 1>(500)), jnisupport::javapending);
     EXPECT_TRUE(h.isnull());
     EXPECT_EQ(1000u, pool.capacity) << "no growth after Java failed";
     EXPECT_TRUE(pool.isvalid());

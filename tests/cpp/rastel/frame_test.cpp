@@ -7,6 +7,7 @@
 
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
+#include "context/fakejni.h"
 #include "support/nativethrow.h"
 
 using namespace rastel;
@@ -78,4 +79,51 @@ TEST(NativeScope, PinsUseTheInnermostNativesEnvAndGetTheOuterOneBack) {
         EXPECT_EQ(outer, pinenv);
     }
     EXPECT_EQ(nullptr, pinenv);
+}
+
+namespace {
+struct unbindable;  // binding tags: a class without "nativeid", and one with it
+struct bindable;
+jlong storedid = -1;
+}  // namespace
+
+TEST(Binding, MakeAndBindDestroysWhatItMadeWhenBindingFails) {
+    fakejni jni;
+    jni.functions.GetObjectClass = [](JNIEnv*, jobject) -> jclass { return nullptr; };
+    jni.functions.GetFieldID = [](JNIEnv* e, jclass, const char*, const char*) -> jfieldID {
+        fakejni::of(e)->pending = true;
+        return nullptr;
+    };
+    int destroyed = 0;
+    EXPECT_TRUE(throwsnative<IllegalStateException>([&] {
+        makeandbind<unbindable>(&jni.env, jni.object(), [] { return new int(5); }, [&](int* made) {
+            ++destroyed;
+            delete made;
+        });
+    }));
+    EXPECT_EQ(1, destroyed);
+}
+
+TEST(Binding, MakeAndBindStoresTheObjectAndItsTwinDestroysAndClearsIt) {
+    fakejni jni;
+    jni.functions.GetObjectClass = [](JNIEnv*, jobject) -> jclass { return nullptr; };
+    jni.functions.GetFieldID = [](JNIEnv*, jclass, const char*, const char*) -> jfieldID {
+        return reinterpret_cast<jfieldID>(&storedid);
+    };
+    jni.functions.SetLongField = [](JNIEnv*, jobject, jfieldID, jlong value) { storedid = value; };
+    int destroyed = 0;
+    auto destroy = [&](int* made) {
+        ++destroyed;
+        delete made;
+    };
+    int* made = makeandbind<bindable>(&jni.env, jni.object(), [] { return new int(5); }, destroy);
+    EXPECT_EQ(pointertolong(made), storedid);
+    EXPECT_EQ(0, destroyed);
+    destroyandunbind<bindable>(&jni.env, jni.object(), made, destroy);
+    EXPECT_EQ(0, storedid);
+    EXPECT_EQ(1, destroyed);
+    storedid = -1;
+    destroyandunbind<bindable>(&jni.env, jni.object(), static_cast<int*>(nullptr), destroy);
+    EXPECT_EQ(0, storedid) << "nothing bound: nothing destroyed, the field still cleared";
+    EXPECT_EQ(1, destroyed);
 }

@@ -11,37 +11,8 @@
 #include <new>
 #include <string>
 
+#include "support/failingnew.h"
 #include "tavrin/memory/heap/nativeheap.h"
-
-// ---- operator new that fails once when armed (this test binary only) ----
-
-namespace {
-bool failnextnew = false;
-
-void* allocate(std::size_t size) {
-    if (failnextnew) {
-        failnextnew = false;
-        throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try { return allocate(size); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try { return allocate(size); } catch (...) { return nullptr; }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 // ---- a JNI environment that knows one object with a long field "peer" ----
 
@@ -49,6 +20,7 @@ extern "C" {
 void Java_tavrin_memory_heap_NativeHeap_allocateHeap(JNIEnv*, jobject, jint);
 void Java_tavrin_memory_heap_NativeHeap_deallocateHeap(JNIEnv*, jobject);
 jint Java_tavrin_memory_heap_NativeHeap_allocateBuffer(JNIEnv*, jobject, jint, jboolean);
+jobjectArray Java_tavrin_hardware_1info_HardwareInfo_getDXDiagSystemProps(JNIEnv*, jclass);
 }
 
 namespace {
@@ -142,6 +114,15 @@ TEST_F(FakeJni, NoRoomRaisesOutOfMemoryErrorWithoutMessage) {
     EXPECT_EQ(nullptr, thrown.message);
     EXPECT_EQ(1, thrown.count);
     Java_tavrin_memory_heap_NativeHeap_deallocateHeap(&env, self());
+}
+
+// The hardware report gathers into strings and vectors before any JNI call.
+TEST_F(FakeJni, ReportRefusedRaisesRuntimeExceptionAndReturnsNull) {
+    failnextnew = true;
+    EXPECT_EQ(nullptr, Java_tavrin_hardware_1info_HardwareInfo_getDXDiagSystemProps(&env, nullptr));
+    EXPECT_EQ("java/lang/RuntimeException", thrown.javaclass);
+    EXPECT_EQ(nullptr, thrown.message);
+    EXPECT_EQ(1, thrown.count);
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
