@@ -32,10 +32,14 @@ struct texturedattributes {
                 secondary.start[i] = simd::floatstowords(m.secondary);
                 secondary.value[i] = m.secondary;
             }
-            // The only division by depth on the textured path.
-            float q = simd::reciprocal12(t.vertices[i].lane[2]);
-            quotients.value[i] = _mm_mul_ps(simd::load(t.texcoords[i]), simd::splat(q));
+            quotients.value[i] = quotient(t, i, simd::load(t.texcoords[i]));
         }
+    }
+    // {u/z, v/z} of vertex i's coordinates: the only division by depth on
+    // the textured path, by the reciprocal estimate.
+    static simd::f4 quotient(const trianglerecord& t, int i, simd::f4 coordinates) {
+        float q = simd::reciprocal12(t.vertices[i].lane[2]);
+        return _mm_mul_ps(coordinates, simd::splat(q));
     }
     void steps(const triangleorder& o) {
         multiply.steps(o);

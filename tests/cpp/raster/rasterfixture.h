@@ -145,6 +145,14 @@ inline rastel::trianglerecord torecord(const rasterref::triangle& t) {
     r.colour = t.flat;
     r.constalpha = t.constalpha;
     r.texels = t.texels;
+    r.texels2 = t.texels2;
+    r.texels3 = t.texels3;
+    r.shadowmap = t.shadowmap;
+    r.shadowmapping = {{t.shadowshift, 0, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        r.mapscales[i] = {{t.scale[i][0], t.scale[i][1], t.scale[i][0], t.scale[i][1]}};
+        r.mapoffsets[i] = {{t.offset[i][0], t.offset[i][1], t.offset[i][0], t.offset[i][1]}};
+    }
     return r;
 }
 
