@@ -47,6 +47,10 @@ constexpr uint32_t FM_PRIVATE_FACETYPES = FM_SHARELIGHT;
 constexpr uint32_t FM_PRIVATE_BILLBOARDSCREENS =
     FM_ANIMATE_COLOURS | FM_ANIMATE_ALPHA | FM_ANIMATE_BILLBOARDS | FM_RECOLOUR | FM_RETEXTURE;  // 0xC580
 
+// Raises IllegalArgumentException "Can't re-enable previously disabled
+// functions" unless mask is a subset of current.
+void requirenarrower(uint32_t current, uint32_t mask);
+
 static_assert(FM_RECOMPUTE_COLOURS == 0x17218);
 static_assert(FM_KEEP_FHSL == 0x1F298);
 static_assert(FM_PRIVATE_BILLBOARDSCREENS == 0xC580);

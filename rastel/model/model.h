@@ -113,6 +113,33 @@ struct alignas(16) model {
     void calculatecolours();
     void calculatebounds();
 
+    // Function mask and copies (functionmask.cpp, copy.cpp). A mask only
+    // narrows: widening raises IllegalArgumentException.
+    void setfunctionmask(uint32_t mask);
+    void invalidatecolours();
+    // Makes target a copy of source that shares every array the mask does not
+    // allow to change and takes the others privately via spare's blocks.
+    // source, target and spare may be one model or several.
+    static void copy(model& source, model& target, model& spare, uint32_t mask, bool extrafacetypes,
+                     bool preparelighting);
+
+    // Rigid transformations (transform.cpp); angles 16384 to a full turn.
+    // A missing FM_ bit raises IllegalStateException before any change.
+    void rotatey(int32_t angle);
+    void rotateywithnormals(int32_t angle);
+    void rotatex(int32_t angle);
+    void rotatexwithnormals(int32_t angle);
+    void rotatez(int32_t angle);
+    void rotatezwithnormals(int32_t angle);
+    void translate(int32_t dx, int32_t dy, int32_t dz);
+    void scale(int32_t sx, int32_t sy, int32_t sz);  // 128 = unchanged
+    void mirror();
+    void invalidatenormals();
+
+    // Surface edits (recolour.cpp).
+    void recolour(int32_t oldhsl, int32_t newhsl);
+    void retexture(int32_t oldtexture, int32_t newtexture);
+
     // Walks every invariant of the header; for tests.
     bool isvalid() const;
 
