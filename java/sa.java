@@ -15,4 +15,7 @@ public class sa {
                                 int colour0, int colour1, int colour2);
     public static native void I(long state, int unused1, int x0, int y0, int x1, int y1, int colour, int width,
                                 int unused2);
+
+    // ---- model draw ----
+    public static native void fa(long state, long model, float[] transform, int[] extent, int unused);
 }
