@@ -2,6 +2,7 @@
 // sees which setup each face reached and the record it was given.
 #pragma once
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "rastel/model/faceloops.h"
@@ -11,6 +12,7 @@ namespace modeltest {
 // Which setup: gouraud opaque 0, constant alpha 1; textured 2 + 2 x texel
 // kind + addressing (wrap 0, clamp 1); depth 12.
 struct capturedcall {
+    int member;  // point lights 1, fog 2, height blend 4, colour only 8; depth only 16, 17
     int setup;
     rastel::trianglerecord t;
     // The tests' faces are placed one pixel further right per face number.
@@ -21,27 +23,19 @@ struct capturedcall {
 
 inline std::vector<capturedcall> capturedcalls;
 
-template <int setup>
+template <int member, int setup>
 void capturesetup(const rastel::trianglerecord& t) {
-    capturedcalls.push_back({setup, t});
+    capturedcalls.push_back({member, setup, t});
 }
 
 class capturingsetups {
 public:
     capturingsetups() {
         capturedcalls.clear();
-        int n = 0;
-        foreachmember([&](rastel::facesetups& s) {
-            saved[n++] = s;
-            s.gouraud[0] = &capturesetup<0>;
-            s.gouraud[1] = &capturesetup<1>;
-            filltextured(s, std::make_integer_sequence<int, 10>{});
-            s.depth = &capturesetup<12>;
-        });
+        install(std::make_integer_sequence<int, 18>{});
     }
     ~capturingsetups() {
-        int n = 0;
-        foreachmember([&](rastel::facesetups& s) { s = saved[n++]; });
+        for (int member = 0; member < 18; ++member) table(member) = saved[member];
     }
     capturingsetups(const capturingsetups&) = delete;
     capturingsetups& operator=(const capturingsetups&) = delete;
@@ -53,17 +47,28 @@ public:
     }
 
 private:
-    template <class F>
-    static void foreachmember(F&& f) {
-        for (int mode = 0; mode < 16; ++mode)
-            f(rastel::facesetupsfor((mode & 1) != 0, (mode & 2) != 0, (mode & 4) != 0,
-                                    (mode & 8) != 0 ? rastel::buffers::colouronly : rastel::buffers::colourdepth));
-        f(rastel::facesetupsfor(false, false, false, rastel::buffers::depthonly));
-        f(rastel::facesetupsfor(false, false, true, rastel::buffers::depthonly));
+    static rastel::facesetups& table(int member) {
+        using rastel::buffers;
+        if (member >= 16) return rastel::facesetupsfor(false, false, member == 17, buffers::depthonly);
+        return rastel::facesetupsfor((member & 1) != 0, (member & 2) != 0, (member & 4) != 0,
+                                     (member & 8) != 0 ? buffers::colouronly : buffers::colourdepth);
     }
-    template <int... k>
+    template <int member, int... k>
     static void filltextured(rastel::facesetups& s, std::integer_sequence<int, k...>) {
-        ((s.textured[k / 2][k % 2] = &capturesetup<2 + k>), ...);
+        ((s.textured[k / 2][k % 2] = &capturesetup<member, 2 + k>), ...);
+    }
+    template <int member>
+    void installone() {
+        rastel::facesetups& s = table(member);
+        saved[member] = s;
+        s.gouraud[0] = &capturesetup<member, 0>;
+        s.gouraud[1] = &capturesetup<member, 1>;
+        filltextured<member>(s, std::make_integer_sequence<int, 10>{});
+        s.depth = &capturesetup<member, 12>;
+    }
+    template <int... member>
+    void install(std::integer_sequence<int, member...>) {
+        (installone<member>(), ...);
     }
     std::array<rastel::facesetups, 18> saved;
 };
