@@ -18,4 +18,9 @@ public class sa {
 
     // ---- model draw ----
     public static native void fa(long state, long model, float[] transform, int[] extent, int unused);
+
+    // ---- model queries and light sharing ----
+    public static native boolean h(long state, long model, int x, int y, float[] matrix, boolean boxonly);
+    public static native void L(long state, long model, int[] out, float[] matrix);
+    public static native void ia(long state, long a, long b, int dx, int dy, int dz, int unused);
 }
