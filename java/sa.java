@@ -15,4 +15,12 @@ public class sa {
                                 int colour0, int colour1, int colour2);
     public static native void I(long state, int unused1, int x0, int y0, int x1, int y1, int colour, int width,
                                 int unused2);
+
+    // ---- model draw ----
+    public static native void fa(long state, long model, float[] transform, int[] extent, int unused);
+
+    // ---- model queries and light sharing ----
+    public static native boolean h(long state, long model, int x, int y, float[] matrix, boolean boxonly);
+    public static native void L(long state, long model, int[] out, float[] matrix);
+    public static native void ia(long state, long a, long b, int dx, int dy, int dz, int unused);
 }

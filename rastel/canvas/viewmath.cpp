@@ -38,10 +38,7 @@ float projecteddepth(const float* projection, float depth) {
     const __m128 zero = _mm_setzero_ps();
     __m128 p = _mm_add_ps(_mm_mul_ps(zero, p1), _mm_mul_ps(zero, p0));
     p = _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(_mm_set1_ps(depth), p2)), p3);
-    __m128 w = _mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3));
-    __m128 q = _mm_or_ps(_mm_div_ps(p, w), _mm_and_ps(p, zsignmask.loadps()));
-    float4 s(_mm_add_ps(_mm_mul_ps(q, viewportscale.load()), viewportoffset.load()));
-    return s.z;
+    return float4(screenproject(p)).z;
 }
 
 float4 colourvector(uint32_t colour) {

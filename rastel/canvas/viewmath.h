@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "rastel/canvas/float4.h"
+#include "rastel/canvas/rendertarget.h"
 
 namespace rastel {
 
@@ -22,6 +23,26 @@ void extractfrustumplanes(float4 planes[6], const float* m);
 // projection and the current viewport mapping. A negative projected z keeps
 // its sign through the division by a negative w.
 float projecteddepth(const float* projection, float depth);
+
+// The point (x, y, z, 1) through a matrix of four rows, row vectors:
+// ((x row0 + y row1) + z row2) + row3. m is 16-byte aligned.
+inline __m128 transformpoint(const float* m, __m128 xyz) {
+    __m128 x = _mm_shuffle_ps(xyz, xyz, _MM_SHUFFLE(0, 0, 0, 0));
+    __m128 y = _mm_shuffle_ps(xyz, xyz, _MM_SHUFFLE(1, 1, 1, 1));
+    __m128 z = _mm_shuffle_ps(xyz, xyz, _MM_SHUFFLE(2, 2, 2, 2));
+    __m128 p = _mm_add_ps(_mm_mul_ps(x, _mm_load_ps(m)), _mm_mul_ps(y, _mm_load_ps(m + 4)));
+    return _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(z, _mm_load_ps(m + 8))), _mm_load_ps(m + 12));
+}
+
+// A clip-space point to the screen: divided by its w in all four lanes
+// (exact division), the sign bit of clip z ORed into the depth so that a point
+// behind the eye never gets a positive depth, then scaled and offset by the
+// viewport: (x, y, depth, 1).
+inline __m128 screenproject(__m128 clip) {
+    __m128 w = _mm_shuffle_ps(clip, clip, _MM_SHUFFLE(3, 3, 3, 3));
+    __m128 n = _mm_or_ps(_mm_div_ps(clip, w), _mm_and_ps(clip, zsignmask.loadps()));
+    return _mm_add_ps(_mm_mul_ps(n, viewportscale.load()), viewportoffset.load());
+}
 
 // A colour 0xAARRGGBB as its bytes times 256, lanes blue, green, red, alpha.
 float4 colourvector(uint32_t colour);
