@@ -1,6 +1,6 @@
-#include "platform/support/jnisupport.h"
 #include "rastel/ground/groundtextures.h"
 
+#include "platform/support/jnisupport.h"
 #include "rastel/canvas/texturecache.h"
 #include "rastel/jni/nativeframe.h"
 #include "rastel/util/exception/exception.h"

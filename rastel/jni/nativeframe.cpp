@@ -4,7 +4,7 @@ namespace rastel {
 
 __thread volatile int nativedepth __attribute__((tls_model("initial-exec"))) = 0;
 __thread unsigned int javamxcsr __attribute__((tls_model("initial-exec"))) = 0x1F80;
-thread_local JNIEnv* pinenv = nullptr;
+__thread JNIEnv* pinenv = nullptr;
 
 void raisesystemexception(JNIEnv* env) {
     jnisupport::raise(env, "java/lang/RuntimeException", "System exception occured");

@@ -36,7 +36,7 @@ extern __thread volatile int nativedepth __attribute__((tls_model("initial-exec"
 extern __thread unsigned int javamxcsr __attribute__((tls_model("initial-exec")));
 // The JNIEnv of the innermost running native on this thread, which the
 // array pins use; a JNIEnv is valid only on its own thread.
-extern thread_local JNIEnv* pinenv;
+extern __thread JNIEnv* pinenv;
 
 class nativescope {
 public:

@@ -1,6 +1,6 @@
-#include "platform/support/jnisupport.h"
 #include "rastel/model/modeltextures.h"
 
+#include "platform/support/jnisupport.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/texturecache.h"
 
