@@ -75,12 +75,13 @@ struct flatrule {
 template <class Rule>
 void walkrows(const rendercontext& c, const uint8_t* image, const walk& k, const Rule& rule) {
     if constexpr (std::is_same_v<Rule, flatrule>) {
-        return fillglyphrotated(image, k.source, k.step, k.rowsource - k.cols * k.step, k.y * c.width + k.x,
-                                c.width - k.cols, k.cols, k.rows, rule.colour);
+        fillglyphrotated(image, k.source, k.step, k.rowsource - k.cols * k.step, k.y * c.width + k.x,
+                         c.width - k.cols, k.cols, k.rows, rule.colour);
+    } else {
+        uint32_t* row = c.colourbuffer + k.y * c.width + k.x;
+        const uint8_t* bytes = image + k.source;
+        for (int64_t r = 0; r < k.rows; ++r, row += c.width, bytes += k.rowsource) run(row, bytes, k.cols, k.step, rule);
     }
-    uint32_t* row = c.colourbuffer + k.y * c.width + k.x;
-    const uint8_t* bytes = image + k.source;
-    for (int64_t r = 0; r < k.rows; ++r, row += c.width, bytes += k.rowsource) run(row, bytes, k.cols, k.step, rule);
 }
 
 // The rows the mask (its row-start entries) shares with the walk, each cut
@@ -155,7 +156,7 @@ void drawthrough(const glyphset& set, int32_t index, int32_t x, int32_t y, const
 
 void fillglyph(const uint8_t* image, int64_t source, int64_t sourceskip, int64_t target, int64_t targetskip,
                int64_t columns, int64_t rows, uint32_t colour) {
-    fillglyphrotated(image, source, 1, columns + sourceskip, target, targetskip, columns, rows, colour);
+    fillglyphrotated(image, source, 1, sourceskip, target, targetskip, columns, rows, colour);
 }
 
 // rowstep is measured from the end of a row, as the source index stands

@@ -40,8 +40,9 @@ void copymetrics(glyphset& set, intpin& widths, intpin& heights, intpin& xoffset
     set.xoffsets = copyjavaarray(xoffsets, *set.manager);
 }
 
-// At least paletteentries entries, the ones past Java's palette 0.
-allocatedmemory copypalette(intpin& palette, memorymanager& manager) {
+}  // namespace
+
+allocatedmemory copypalette(arrayelements<jint, pinmode::abort>& palette, memorymanager& manager) {
     const jint length = palette.length();
     allocatedmemory copy = manager.allocatearray<4, 4>(std::max(length, paletteentries));
     uint32_t* entries = copy.as<uint32_t>();
@@ -49,8 +50,6 @@ allocatedmemory copypalette(intpin& palette, memorymanager& manager) {
     if (length > 0) std::memcpy(entries, palette.elements, size_t(length) * 4);
     return copy;
 }
-
-}  // namespace
 
 std::unique_ptr<glyphset> buildglyphset(JNIEnv* env, jobject pool, jobjectArray images, jintArray widths,
                                         jintArray heights, jintArray xoffsets, jintArray yoffsets) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "rastel/draw2d/glyphset.h"
+#include "rastel/jni/binding.h"
 
 namespace rastel {
 
@@ -16,5 +17,9 @@ std::unique_ptr<glyphset> buildglyphset(JNIEnv* env, jobject pool, jobjectArray 
 std::unique_ptr<paletteglyphset> buildpaletteglyphset(JNIEnv* env, jobject pool, jobjectArray images,
                                                       jintArray palette, jintArray widths, jintArray heights,
                                                       jintArray xoffsets, jintArray yoffsets);
+
+// The pinned palette in a block of at least paletteentries entries, those
+// past Java's palette 0, so that any image byte indexes it.
+allocatedmemory copypalette(arrayelements<jint, pinmode::abort>& palette, memorymanager& manager);
 
 }  // namespace rastel

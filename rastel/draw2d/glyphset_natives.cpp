@@ -29,8 +29,33 @@ const spanmask* maskof(JNIEnv* env, jobject mask) { return getnativeid<javaclass
 
 template <class javaclass, class T>
 void destroy(JNIEnv* env, jobject self) {
-    delete getnativeid<javaclass, T>(env, self);
-    setnativeid<javaclass>(env, self, nullptr);
+    nativeframe(env, [&] {
+        delete getnativeid<javaclass, T>(env, self);
+        setnativeid<javaclass>(env, self, nullptr);
+    });
+}
+
+// r and ea share the set and its build; they differ in their three draws.
+template <class javaclass>
+void build(JNIEnv* env, jobject self, jobject pool, jobjectArray images, jintArray widths, jintArray heights,
+           jintArray xoffsets, jintArray yoffsets) {
+    nativeframe(env, [&] {
+        replacenativeid<javaclass>(env, self, buildglyphset(env, pool, images, widths, heights, xoffsets, yoffsets));
+    });
+}
+
+template <class javaclass, auto draw>
+void drawglyph(JNIEnv* env, jobject self, jint glyph, jint x, jint y, jint colour) {
+    nativeframe(env, [&] { (drawingset<javaclass>(env, self).*draw)(glyph, x, y, uint32_t(colour)); });
+}
+
+template <class javaclass, auto draw>
+void drawglyphmasked(JNIEnv* env, jobject self, jint glyph, jint x, jint y, jint colour, jobject mask, jint maskx,
+                     jint masky) {
+    nativeframe(env, [&] {
+        const glyphset& set = drawingset<javaclass>(env, self);
+        (set.*draw)(glyph, x, y, uint32_t(colour), maskof(env, mask), maskx, masky);
+    });
 }
 
 }  // namespace
@@ -41,58 +66,44 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_r_D(JNIEnv* env, jobject self, jint, jobject pool, jobjectArray images,
                                 jintArray widths, jintArray heights, jintArray xoffsets, jintArray yoffsets) {
-    nativeframe(env, [&] {
-        replacenativeid<javaclass::r>(env, self, buildglyphset(env, pool, images, widths, heights, xoffsets, yoffsets));
-    });
+    build<javaclass::r>(env, self, pool, images, widths, heights, xoffsets, yoffsets);
 }
 
-JNIEXPORT void JNICALL Java_r_o(JNIEnv* env, jobject self) {
-    nativeframe(env, [&] { destroy<javaclass::r, glyphset>(env, self); });
-}
+JNIEXPORT void JNICALL Java_r_o(JNIEnv* env, jobject self) { destroy<javaclass::r, glyphset>(env, self); }
 
 JNIEXPORT void JNICALL Java_r_HA(JNIEnv* env, jobject self, jint glyph, jint x, jint y, jint colour, jint) {
-    nativeframe(env, [&] { drawingset<javaclass::r>(env, self).drawcoverage(glyph, x, y, uint32_t(colour)); });
+    drawglyph<javaclass::r, &glyphset::drawcoverage>(env, self, glyph, x, y, colour);
 }
 
 JNIEXPORT void JNICALL Java_r_V(JNIEnv* env, jobject self, jint glyph, jint x, jint y, jint colour, jint,
                                 jobject mask, jint maskx, jint masky) {
-    nativeframe(env, [&] {
-        const glyphset& set = drawingset<javaclass::r>(env, self);
-        set.drawcoveragemasked(glyph, x, y, uint32_t(colour), maskof(env, mask), maskx, masky);
-    });
+    drawglyphmasked<javaclass::r, &glyphset::drawcoveragemasked>(env, self, glyph, x, y, colour, mask, maskx, masky);
 }
 
 JNIEXPORT void JNICALL Java_r_ua(JNIEnv* env, jobject self, jint glyph, jint x, jint y, jint colour, jint) {
-    nativeframe(env, [&] { drawingset<javaclass::r>(env, self).drawcoveragerotated(glyph, x, y, uint32_t(colour)); });
+    drawglyph<javaclass::r, &glyphset::drawcoveragerotated>(env, self, glyph, x, y, colour);
 }
 
 // ---- ea: ink ----
 
 JNIEXPORT void JNICALL Java_ea_X(JNIEnv* env, jobject self, jint, jobject pool, jobjectArray images,
                                  jintArray widths, jintArray heights, jintArray xoffsets, jintArray yoffsets) {
-    nativeframe(env, [&] {
-        replacenativeid<javaclass::ea>(env, self, buildglyphset(env, pool, images, widths, heights, xoffsets, yoffsets));
-    });
+    build<javaclass::ea>(env, self, pool, images, widths, heights, xoffsets, yoffsets);
 }
 
-JNIEXPORT void JNICALL Java_ea_o(JNIEnv* env, jobject self) {
-    nativeframe(env, [&] { destroy<javaclass::ea, glyphset>(env, self); });
-}
+JNIEXPORT void JNICALL Java_ea_o(JNIEnv* env, jobject self) { destroy<javaclass::ea, glyphset>(env, self); }
 
 JNIEXPORT void JNICALL Java_ea_HA(JNIEnv* env, jobject self, jint glyph, jint x, jint y, jint colour, jint) {
-    nativeframe(env, [&] { drawingset<javaclass::ea>(env, self).drawtinted(glyph, x, y, uint32_t(colour)); });
+    drawglyph<javaclass::ea, &glyphset::drawtinted>(env, self, glyph, x, y, colour);
 }
 
 JNIEXPORT void JNICALL Java_ea_oa(JNIEnv* env, jobject self, jint glyph, jint x, jint y, jint colour, jint,
                                   jobject mask, jint maskx, jint masky) {
-    nativeframe(env, [&] {
-        const glyphset& set = drawingset<javaclass::ea>(env, self);
-        set.drawtintedmasked(glyph, x, y, uint32_t(colour), maskof(env, mask), maskx, masky);
-    });
+    drawglyphmasked<javaclass::ea, &glyphset::drawtintedmasked>(env, self, glyph, x, y, colour, mask, maskx, masky);
 }
 
 JNIEXPORT void JNICALL Java_ea_ua(JNIEnv* env, jobject self, jint glyph, jint x, jint y, jint colour, jint) {
-    nativeframe(env, [&] { drawingset<javaclass::ea>(env, self).drawtintedrotated(glyph, x, y, uint32_t(colour)); });
+    drawglyph<javaclass::ea, &glyphset::drawtintedrotated>(env, self, glyph, x, y, colour);
 }
 
 // ---- wa: palette; flat counts as true only when its byte is 1 ----
@@ -106,9 +117,7 @@ JNIEXPORT void JNICALL Java_wa_r(JNIEnv* env, jobject self, jint, jobject pool, 
     });
 }
 
-JNIEXPORT void JNICALL Java_wa_o(JNIEnv* env, jobject self) {
-    nativeframe(env, [&] { destroy<javaclass::wa, paletteglyphset>(env, self); });
-}
+JNIEXPORT void JNICALL Java_wa_o(JNIEnv* env, jobject self) { destroy<javaclass::wa, paletteglyphset>(env, self); }
 
 JNIEXPORT void JNICALL Java_wa_HA(JNIEnv* env, jobject self, jint glyph, jint x, jint y, jint colour, jboolean flat) {
     nativeframe(env, [&] {
