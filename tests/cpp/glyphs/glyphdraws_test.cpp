@@ -161,8 +161,9 @@ protected:
     void fill(const std::vector<uint32_t>& words) { std::copy(words.begin(), words.end(), pixels()); }
     void fill(uint32_t word) { std::fill_n(pixels(), width * height, word); }
 
-    std::unique_ptr<glyphset> make(const drawcase& d, const font& f) {
-        if (d.paletteset) return makeset<paletteglyphset>(arena, f);
+    // Deleted as the type it was made as (neither record is polymorphic).
+    std::shared_ptr<glyphset> make(const drawcase& d, const font& f) {
+        if (d.paletteset) return std::shared_ptr<paletteglyphset>(makeset<paletteglyphset>(arena, f));
         return makeset<glyphset>(arena, f);
     }
 };
