@@ -23,4 +23,8 @@ public class sa {
     public static native boolean h(long state, long model, int x, int y, float[] matrix, boolean boxonly);
     public static native void L(long state, long model, int[] out, float[] matrix);
     public static native void ia(long state, long a, long b, int dx, int dy, int dz, int unused);
+
+    // ---- point sprites ----
+    /** Positions in 1/4096 world units (three ints a point); texture id -1 draws a circle. */
+    public native void J(long state, int unused, int[] positions, int[] colours, int[] sizes, short[] ids, int count);
 }
