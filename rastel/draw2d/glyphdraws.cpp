@@ -8,6 +8,7 @@
 #include "rastel/draw2d/blendrules.h"
 #include "rastel/draw2d/glyphset.h"
 #include "rastel/draw2d/spanmask.h"
+#include "rastel/raster/simd.h"
 
 namespace rastel {
 
@@ -23,7 +24,7 @@ struct walk {
 
 // The box (x, y, cols, rows) cut to the clip; the source index follows the
 // cut left and top edges. Nothing when no pixel is left.
-std::optional<walk> cut(const rendercontext& c, walk box) {
+RASTER_ALWAYS_INLINE inline std::optional<walk> cut(const rendercontext& c, walk box) {
     if (box.y < c.cliptop) {
         box.rows -= c.cliptop - box.y;
         box.source += (c.cliptop - box.y) * box.rowsource;
@@ -52,8 +53,8 @@ std::optional<walk> turned(const rendercontext& c, int32_t x, int32_t y, int64_t
 }
 
 // count pixels from one row start, in groups of four, then the rest.
-template <class Rule>
-void run(uint32_t* pixels, const uint8_t* bytes, int64_t count, int64_t step, const Rule& rule) {
+template <class Rule, class Step>
+RASTER_ALWAYS_INLINE inline void run(uint32_t* pixels, const uint8_t* bytes, int64_t count, Step step, const Rule& rule) {
     int64_t i = 0;
     for (; i + 4 <= count; i += 4, bytes += 4 * step) {
         rule(pixels[i], bytes[0]);
@@ -62,6 +63,14 @@ void run(uint32_t* pixels, const uint8_t* bytes, int64_t count, int64_t step, co
         rule(pixels[i + 3], bytes[3 * step]);
     }
     for (; i < count; ++i, bytes += step) rule(pixels[i], *bytes);
+}
+
+// Calls f with the image step per pixel, as a constant when it is 1 (every
+// upright walk), so that those rows read their bytes in sequence.
+template <class F>
+void withstep(int64_t step, F&& f) {
+    if (step == 1) return f(std::integral_constant<int64_t, 1>{});
+    f(step);
 }
 
 struct flatrule {
@@ -80,7 +89,9 @@ void walkrows(const rendercontext& c, const uint8_t* image, const walk& k, const
     } else {
         uint32_t* row = c.colourbuffer + k.y * c.width + k.x;
         const uint8_t* bytes = image + k.source;
-        for (int64_t r = 0; r < k.rows; ++r, row += c.width, bytes += k.rowsource) run(row, bytes, k.cols, k.step, rule);
+        withstep(k.step, [&](auto step) {
+            for (int64_t r = 0; r < k.rows; ++r, row += c.width, bytes += k.rowsource) run(row, bytes, k.cols, step, rule);
+        });
     }
 }
 
@@ -97,7 +108,7 @@ void walkmasked(const rendercontext& c, const uint8_t* image, const walk& k, con
         if (left >= right) continue;
         uint32_t* pixels = c.colourbuffer + t * c.width + left;
         const uint8_t* bytes = image + k.source + (t - k.y) * k.rowsource + (left - k.x) * k.step;
-        run(pixels, bytes, right - left, k.step, rule);
+        withstep(k.step, [&](auto step) { run(pixels, bytes, right - left, step, rule); });
     }
 }
 
@@ -165,11 +176,13 @@ void fillglyphrotated(const uint8_t* image, int64_t source, int64_t columnstep, 
                       int64_t targetskip, int64_t columns, int64_t rows, uint32_t colour) {
     uint32_t* pixels = currentcontext->colourbuffer + target;
     const uint8_t* bytes = image + source;
-    for (int64_t r = 0; r < rows; ++r) {
-        run(pixels, bytes, columns, columnstep, flatrule{colour});
-        pixels += columns + targetskip;
-        bytes += columns * columnstep + rowstep;
-    }
+    withstep(columnstep, [&](auto step) {
+        for (int64_t r = 0; r < rows; ++r) {
+            run(pixels, bytes, columns, step, flatrule{colour});
+            pixels += columns + targetskip;
+            bytes += columns * columnstep + rowstep;
+        }
+    });
 }
 
 void glyphset::drawcoverage(int32_t index, int32_t x, int32_t y, uint32_t colour) const {
