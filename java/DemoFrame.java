@@ -46,6 +46,7 @@ public final class DemoFrame {
         int[] last;
         List<String> picked;
         long[] stageNanos;
+        java.util.Set<DemoPart.Stage> stages = java.util.EnumSet.noneOf(DemoPart.Stage.class);
         try (DemoScene scene = DemoScene.standard(component, frames)) {
             for (int f = 0; f < frames; f++) {
                 long start = System.nanoTime();
@@ -59,6 +60,7 @@ public final class DemoFrame {
             last = scene.pixels();
             picked = scene.pick(DemoScene.CURSOR[0], DemoScene.CURSOR[1]);
             stageNanos = scene.stageNanos;
+            for (DemoPart part : scene.parts()) stages.add(part.stage());
         } finally {
             if (frame != null) EventQueue.invokeAndWait(frame::dispose);
         }
@@ -68,7 +70,7 @@ public final class DemoFrame {
                 frame != null ? ", presented in a window" : " (no window)");
         System.out.printf("frame time: median %.2f ms%n", sorted[frames / 2] / 1e6);
         StringBuilder cost = new StringBuilder("cost per frame:");
-        for (DemoPart.Stage s : DemoPart.Stage.values()) {
+        for (DemoPart.Stage s : stages) {
             cost.append(String.format(" %s %.2f ms", s.label, stageNanos[s.ordinal()] / 1e6 / frames));
         }
         System.out.println(cost);

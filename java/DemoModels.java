@@ -31,10 +31,10 @@ final class DemoModels implements DemoPart {
     private final List<Placed> models = new ArrayList<>();
 
     DemoModels(DemoScene scene) {
-        add(scene, "box", box(80, 160), 0, f -> DemoCamera.placement(f * 0.06, -220, 0, 320));
-        add(scene, "sphere", sphere(90, 12, 16), POINT_LIT, f -> DemoCamera.placement(0, 170, -90, 240));
-        add(scene, "crystal", crystal(70, 220), 0, f -> DemoCamera.placement(-f * 0.04, 20, 0, 520));
-        add(scene, "pillar", pillar(30, 300), 0, f -> DemoCamera.placement(0.4, 330, 0, 520));
+        add(scene, "box", box(80, 160), 0, f -> DemoScene.onSite(f * 0.06, -220, 0, 320));
+        add(scene, "sphere", sphere(90, 12, 16), POINT_LIT, f -> DemoScene.onSite(0, 170, -90, 240));
+        add(scene, "crystal", crystal(70, 220), 0, f -> DemoScene.onSite(-f * 0.04, 20, 0, 520));
+        add(scene, "pillar", pillar(30, 300), 0, f -> DemoScene.onSite(0.4, 330, 0, 520));
     }
 
     private void add(DemoScene scene, String name, DemoMesh mesh, int flags, IntFunction<float[]> placement) {

@@ -16,15 +16,17 @@ final class DemoScene implements AutoCloseable {
     static final int[] VIEWPORT = {0, 0, WIDTH, 640};
     static final int SKY = 0xFF8CB4DC;
     static final int FOG_DISTANCE = 2500;
+    /** The ground point the scene stands around; models and lights are placed relative to it. */
+    static final int SITE_X = 1024, SITE_Z = 640;
     /** Point lights: x, y, z, radius, colour each. */
     static final int[] LIGHTS = {
-        -260, -180, 260, 420, 0xFFFF6020,
-        320, -160, 120, 380, 0xFF2060FF,
+        SITE_X - 260, -180, SITE_Z + 260, 420, 0xFFFF6020,
+        SITE_X + 320, -160, SITE_Z + 120, 380, 0xFF2060FF,
     };
     /** The screen point the demo picks at, as the client would at the mouse. */
     static final int[] CURSOR = {625, 350};
     /** The point the camera looks at. */
-    static final float[] CENTRE = {0, -80, 300};
+    static final float[] CENTRE = {SITE_X, -80, SITE_Z + 300};
 
     final ia context;
     final fa pool;
@@ -102,6 +104,11 @@ final class DemoScene implements AutoCloseable {
             if (part instanceof DemoModels models) return models.pick(this, x, y);
         }
         return java.util.List.of();
+    }
+
+    /** A model transform: turned about the vertical by angle (radians), standing at (dx, y, dz) from the site. */
+    static float[] onSite(double angle, int dx, int y, int dz) {
+        return DemoCamera.placement(angle, SITE_X + dx, y, SITE_Z + dz);
     }
 
     int[] pixels() { return context.Y(0, 0, WIDTH, HEIGHT); }
