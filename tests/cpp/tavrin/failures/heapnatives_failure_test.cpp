@@ -3,14 +3,12 @@
 // stand-in JNI environment, with operator new failing on request.
 #include <gtest/gtest.h>
 #include <jni.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <new>
 #include <string>
 
+#include "support/cappedchild.h"
 #include "support/failingnew.h"
 #include "support/fakejni.h"
 #include "tavrin/memory/heap/nativeheap.h"
@@ -122,20 +120,12 @@ TEST_F(FakeJni, ReportRefusedRaisesRuntimeExceptionAndReturnsNull) {
 
 #if !defined(__SANITIZE_ADDRESS__)
 TEST_F(FakeJni, ArenaRefusedRaisesOutOfMemoryErrorAndLeavesPeerAlone) {
-    pid_t child = fork();
-    ASSERT_NE(-1, child);
-    if (child == 0) {
-        rlimit limit{1u << 30, 1u << 30};
-        setrlimit(RLIMIT_AS, &limit);
+    EXPECT_EQ(0, exitstatusincappedchild([&] {
         object.peer = 12345;
         Java_tavrin_memory_heap_NativeHeap_allocateHeap(env, self(), -1);  // 4 GiB - 1
         const bool ok = thrown.javaclass == "java/lang/OutOfMemoryError" && thrown.message == nullptr &&
                         object.peer == 12345;
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status));
+        return ok ? 0 : 1;
+    }));
 }
 #endif
