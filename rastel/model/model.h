@@ -38,6 +38,7 @@
 namespace rastel {
 
 class memorymanager;
+class ground;
 struct modelinput;
 struct faceorder;
 
@@ -135,6 +136,21 @@ struct alignas(16) model {
     void scale(int32_t sx, int32_t sy, int32_t sz);  // 128 = unchanged
     void mirror();
     void invalidatenormals();
+
+    // Conforming to the ground at world (x, y, z) (conform.cpp): mode 1
+    // follows first's height, 2 fades that out toward miny by param (16.16),
+    // 3 tilts and lifts (param: size and limit bytes), 4 hangs from second,
+    // 5 stretches between the two less param. Mode 3 needs FM_CHANGE_X, Y
+    // and Z, every other mode FM_CHANGE_Y (IllegalStateException before any
+    // change). A footprint off a ground, flat ground at y, or a divisor of 0
+    // returns quietly; otherwise the bounds are marked stale.
+    void conformtoground(int32_t mode, int32_t param, const ground& first, const ground* second, int32_t x,
+                         int32_t y, int32_t z);
+    // Mode 3's tilt about x and z toward the heights sampled at the corners
+    // of a sizex x sizez square, at most limitx and limitz (0: free), then
+    // the lift to the lower diagonal's mean.
+    void tilttoground(const ground& g, int32_t x, int32_t y, int32_t z, int32_t sizex, int32_t sizez,
+                      int32_t limitx, int32_t limitz);
 
     // Surface edits (recolour.cpp).
     void recolour(int32_t oldhsl, int32_t newhsl);
