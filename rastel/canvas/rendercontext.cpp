@@ -124,22 +124,28 @@ struct callbacktarget {
     explicit operator bool() const { return object != nullptr; }
 };
 
+// A texture callback's answer, checked at once so that the caller's next JNI
+// call never runs over it unchecked; a throw counts as no answer.
+bool askjava(callbacktarget& target, jmethodID method, int16_t textureid) {
+    javacallscope scope;
+    const bool answered = target.env->CallBooleanMethod(target.object, method, jint(textureid)) == JNI_TRUE;
+    return !target.env->ExceptionCheck() && answered;
+}
+
 }  // namespace
 
 bool rendercontext::requesttextureinfo(int16_t textureid) {
     callbacktarget target(javavm, javaobject);
     callbackcount inprogress(callbacks);
     if (!target) return false;
-    javacallscope scope;
-    return target.env->CallBooleanMethod(target.object, callbackmethods.textureinfo, jint(textureid)) == JNI_TRUE;
+    return askjava(target, callbackmethods.textureinfo, textureid);
 }
 
 bool rendercontext::requesttexture(int16_t textureid) {
     callbacktarget target(javavm, javaobject);
     callbackcount inprogress(callbacks);
     if (!target) return false;
-    javacallscope scope;
-    return target.env->CallBooleanMethod(target.object, callbackmethods.texture, jint(textureid)) == JNI_TRUE;
+    return askjava(target, callbackmethods.texture, textureid);
 }
 
 jobject rendercontext::createjavaobject() {
