@@ -2,7 +2,7 @@
 // found by its mangled name, with this thread's JNI environment.
 #include <jni.h>
 
-#include "support/loadedsymbol.h"
+#include "tests/cpp/support/loadedsymbol.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "rastel/ground/groundshadow.h"
 #include "rastel/util/memorymanager/memoryblock.h"
 #include "rastel/util/memorymanager/memorymanager.h"
-#include "support/loadedsymbol.h"
+#include "tests/cpp/support/loadedsymbol.h"
 
 namespace {
 
