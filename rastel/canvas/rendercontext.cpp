@@ -124,9 +124,9 @@ struct callbacktarget {
     explicit operator bool() const { return object != nullptr; }
 };
 
-// A texture callback's answer, checked at once so that the caller's next JNI
-// call never runs over it unchecked; a throw counts as no answer.
-bool askjava(callbacktarget& target, jmethodID method, int16_t textureid) {
+// A callback that threw answered nothing; checking here also meets the JNI
+// checker's demand for a check before the caller's next JNI call.
+bool asktexturesource(const callbacktarget& target, jmethodID method, int16_t textureid) {
     javacallscope scope;
     const bool answered = target.env->CallBooleanMethod(target.object, method, jint(textureid)) == JNI_TRUE;
     return !target.env->ExceptionCheck() && answered;
@@ -138,14 +138,14 @@ bool rendercontext::requesttextureinfo(int16_t textureid) {
     callbacktarget target(javavm, javaobject);
     callbackcount inprogress(callbacks);
     if (!target) return false;
-    return askjava(target, callbackmethods.textureinfo, textureid);
+    return asktexturesource(target, callbackmethods.textureinfo, textureid);
 }
 
 bool rendercontext::requesttexture(int16_t textureid) {
     callbacktarget target(javavm, javaobject);
     callbackcount inprogress(callbacks);
     if (!target) return false;
-    return askjava(target, callbackmethods.texture, textureid);
+    return asktexturesource(target, callbackmethods.texture, textureid);
 }
 
 jobject rendercontext::createjavaobject() {
