@@ -13,7 +13,7 @@
 #include "rastel/canvas/canvas.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/renderstate.h"
-#include "rastel/canvas/texturecache.h"
+#include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/canvas/viewport.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/fills.h"
