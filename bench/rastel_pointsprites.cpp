@@ -9,11 +9,12 @@
 #include <random>
 #include <vector>
 
+#include "bench/ratioreporter.h"
 #include "platform/support/aligned.h"
 #include "rastel/canvas/canvas.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/renderstate.h"
-#include "rastel/canvas/texturecache.h"
+#include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/canvas/viewport.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/fills.h"
@@ -142,3 +143,10 @@ void BM_direct_fillcircle(benchmark::State& state) {
 BENCHMARK(BM_direct_fillcircle);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    ratioreporter reporter("ratios (point sprites / direct calls, above 1 is the cost of projection, cull and lookups):",
+                           {{"BM_pointsprites_textured", {"BM_direct_blitspritescaleddepth"}},
+                            {"BM_pointsprites_circles", {"BM_direct_fillcircle"}}});
+    return runwithratios(argc, argv, reporter);
+}

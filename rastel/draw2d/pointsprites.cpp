@@ -1,7 +1,7 @@
 #include "rastel/draw2d/pointsprites.h"
 
 #include "rastel/canvas/renderstate.h"
-#include "rastel/canvas/texturecache.h"
+#include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/canvas/viewmath.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/fills.h"
