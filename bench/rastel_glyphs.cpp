@@ -9,7 +9,8 @@
 #include <new>
 #include <random>
 
-#include "glyphs/glyphfont.h"
+#include "bench/ratioreporter.h"
+#include "draw2d/glyphfont.h"
 #include "platform/support/aligned.h"
 #include "rastel/canvas/canvas.h"
 #include "rastel/canvas/rendercontext.h"
@@ -130,3 +131,11 @@ void BM_palette_lookuploop(benchmark::State& state) {
 BENCHMARK(BM_palette_lookuploop);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    ratioreporter reporter("ratios (ours / peer, below 1 is faster):",
+                           {{"BM_drawcoverage", {"BM_pixman_over_a8"}},
+                            {"BM_drawtinted_alpha80", {"BM_pixman_over_a8"}},
+                            {"BM_palettedraw", {"BM_palette_lookuploop"}}});
+    return runwithratios(argc, argv, reporter);
+}

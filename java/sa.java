@@ -30,7 +30,7 @@ public class sa {
     public static native void oa(long state, long ground, int x0, int y0, int scale, int firstRow, int firstColumn,
                                  int endRow, int endColumn, byte[][] visible);
 
-    // ---- point sprites ----
+    // ---- point sprites (rastel/draw2d/pointsprites_natives.cpp) ----
     /** Positions in 1/4096 world units (three ints a point); texture id -1 draws a circle. */
     public native void J(long state, int unused, int[] positions, int[] colours, int[] sizes, short[] ids, int count);
 }

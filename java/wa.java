@@ -4,6 +4,7 @@ public class wa {
 
     public long nativeid;
 
+    // ---- natives (rastel/draw2d/glyphset_natives.cpp) ----
     /** Builds the set in the pool; the first argument is not read. */
     public native void r(int unused, fa pool, byte[][] images, int[] palette, int[] widths, int[] heights,
             int[] xOffsets, int[] yOffsets);

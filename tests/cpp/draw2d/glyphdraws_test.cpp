@@ -3,7 +3,7 @@
 #include <functional>
 #include <random>
 
-#include "glyphs/glyphfont.h"
+#include "draw2d/glyphfont.h"
 #include "rastel/draw2d/spanmask.h"
 #include "support/maskbuilder.h"
 #include "support/targetfixture.h"

@@ -1,0 +1,14 @@
+// A JNI environment for making a texture cache outside a JVM: the cache keeps
+// a weak reference to its source, and here there is none to keep.
+#pragma once
+#include <jni.h>
+
+struct nojava {
+    JNINativeInterface_ functions{};
+    JNIEnv env;
+    nojava() {
+        functions.GetJavaVM = [](JNIEnv*, JavaVM** vm) -> jint { *vm = nullptr; return JNI_OK; };
+        functions.NewWeakGlobalRef = [](JNIEnv*, jobject) -> jweak { return nullptr; };
+        env.functions = &functions;
+    }
+};
