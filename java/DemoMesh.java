@@ -13,7 +13,7 @@ final class DemoMesh {
 
     private final List<int[]> vertices = new ArrayList<>();
     private final List<Integer> vertexLabels = new ArrayList<>();
-    /** a, b, c, type, alpha, hsl, texture, space */
+    /** a, b, c, type, alpha, hsl, texture, space, label */
     private final List<int[]> faces = new ArrayList<>();
     /** Planar spaces: the vertex at texel (0, 0), the one at (128, 0), the one at (0, 128). */
     private final List<int[]> spaces = new ArrayList<>();
@@ -35,7 +35,7 @@ final class DemoMesh {
     int vertexCount() { return vertices.size(); }
 
     int face(int a, int b, int c, int type, short colour) {
-        faces.add(new int[] {a, b, c, type, 0, colour, NO_TEXTURE, 255});
+        faces.add(new int[] {a, b, c, type, 0, colour, NO_TEXTURE, 255, -1});
         return faces.size() - 1;
     }
 
@@ -53,6 +53,11 @@ final class DemoMesh {
         faces.get(f)[7] = space;
         return f;
     }
+
+    /** Puts the face into a label group that animation steps on faces name. */
+    void faceLabel(int face, int label) { faces.get(face)[8] = label; }
+
+    int faceCount() { return faces.size(); }
 
     int planarSpace(int origin, int alongU, int alongV) {
         spaces.add(new int[] {origin, alongU, alongV});
@@ -117,6 +122,7 @@ final class DemoMesh {
         }
         short[] a = new short[f], b = new short[f], c = new short[f], colours = new short[f], textures = new short[f];
         byte[] types = new byte[f], alphas = new byte[f], faceSpaces = new byte[f];
+        int[] faceLabels = new int[f];
         boolean anyAlpha = false, anyTexture = false;
         for (int i = 0; i < f; i++) {
             int[] face = faces.get(i);
@@ -128,6 +134,7 @@ final class DemoMesh {
             colours[i] = (short) face[5];
             textures[i] = (short) face[6];
             faceSpaces[i] = (byte) face[7];
+            faceLabels[i] = face[8];
             anyAlpha |= face[4] != 0;
             anyTexture |= face[6] >= 0;
         }
@@ -147,7 +154,7 @@ final class DemoMesh {
             for (int k = 0; k < count; k++) System.arraycopy(billboards.get(k), 0, boards, 7 * k, 7);
         }
         model.ZA(0, pool, n, n, x, y, z, labels, null, f, a, b, c, types, null, anyAlpha ? alphas : null,
-                s > 0 ? faceSpaces : null, colours, anyTexture ? textures : null, null, (byte) 0, null, s,
+                s > 0 ? faceSpaces : null, colours, anyTexture ? textures : null, faceLabels, (byte) 0, null, s,
                 kinds, p1, p2, p3, zeros, zeros, zeros, angles, rotations, zeros, zeros, zeros, null, 0, 0,
                 functionMask, flags, 128, 768, boards);
     }
