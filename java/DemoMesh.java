@@ -90,6 +90,46 @@ final class DemoMesh {
         }
     }
 
+    /**
+     * The eight corners of a block standing on y = 0, square in plan, its
+     * bottom and top of the given half widths: corner i lies on the +x side
+     * when bit 0 is set, on top when bit 1 is set, on the +z side when bit 2
+     * is set.
+     */
+    int[] block(int halfBottom, int halfTop, int height, int label) {
+        int[] v = new int[8];
+        for (int i = 0; i < 8; i++) {
+            int half = (i & 2) == 0 ? halfBottom : halfTop;
+            v[i] = vertex((i & 1) == 0 ? -half : half, (i & 2) == 0 ? 0 : -height, (i & 4) == 0 ? -half : half,
+                    label);
+        }
+        return v;
+    }
+
+    /** The four sides of a block, each a quad with the texture once over it. */
+    void blockSides(int[] v, int type, short colour, int texture) {
+        int[] inside = blockInside(v);
+        quad(v[0], v[1], v[3], v[2], inside, type, colour, texture);
+        quad(v[4], v[5], v[7], v[6], inside, type, colour, texture);
+        quad(v[0], v[4], v[6], v[2], inside, type, colour, texture);
+        quad(v[1], v[5], v[7], v[3], inside, type, colour, texture);
+    }
+
+    /** The top of a block. */
+    void blockTop(int[] v, int type, short colour, int texture) {
+        quad(v[2], v[3], v[7], v[6], blockInside(v), type, colour, texture);
+    }
+
+    /** The bottom of a block. */
+    void blockBottom(int[] v, int type, short colour, int texture) {
+        quad(v[0], v[1], v[5], v[4], blockInside(v), type, colour, texture);
+    }
+
+    private int[] blockInside(int[] v) {
+        int[] low = vertices.get(v[0]), high = vertices.get(v[7]);
+        return new int[] {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
+    }
+
     /** The corners a b c reordered, if need be, so that the triangle faces away from the inside point. */
     int[] outward(int a, int b, int c, int[] inside) {
         return facesAway(a, b, c, inside) ? new int[] {a, b, c} : new int[] {a, c, b};

@@ -77,18 +77,11 @@ final class DemoModels implements DemoPart {
     /** A box standing on y = 0: checkerboard sides and a gradient lid, flat shaded. */
     static DemoMesh box(int half, int height) {
         DemoMesh m = new DemoMesh();
-        int[] v = new int[8];
-        for (int i = 0; i < 8; i++) v[i] = m.vertex((i & 1) == 0 ? -half : half, (i & 2) == 0 ? 0 : -height,
-                (i & 4) == 0 ? -half : half);
-        int[] inside = {0, -height / 2, 0};
-        short colour = DemoMesh.hsl(0, 0, 100);
-        int checker = DemoTextures.CHECKER;
-        m.quad(v[0], v[1], v[5], v[4], inside, DemoMesh.FLAT, colour, DemoMesh.NO_TEXTURE);  // bottom
-        m.quad(v[2], v[3], v[7], v[6], inside, DemoMesh.FLAT, colour, DemoTextures.GRADIENT);  // lid
-        m.quad(v[0], v[1], v[3], v[2], inside, DemoMesh.FLAT, colour, checker);
-        m.quad(v[4], v[5], v[7], v[6], inside, DemoMesh.FLAT, colour, checker);
-        m.quad(v[0], v[4], v[6], v[2], inside, DemoMesh.FLAT, colour, checker);
-        m.quad(v[1], v[5], v[7], v[3], inside, DemoMesh.FLAT, colour, checker);
+        int[] v = m.block(half, half, height, -1);
+        short white = DemoMesh.hsl(0, 0, 100);
+        m.blockBottom(v, DemoMesh.FLAT, white, DemoMesh.NO_TEXTURE);
+        m.blockTop(v, DemoMesh.FLAT, white, DemoTextures.GRADIENT);
+        m.blockSides(v, DemoMesh.FLAT, white, DemoTextures.CHECKER);
         return m;
     }
 
@@ -145,17 +138,10 @@ final class DemoModels implements DemoPart {
     /** A square pillar with a scrolling, colour-keyed striped texture on its sides and a grey top. */
     static DemoMesh pillar(int half, int height) {
         DemoMesh m = new DemoMesh();
-        int[] v = new int[8];
-        for (int i = 0; i < 8; i++) v[i] = m.vertex((i & 1) == 0 ? -half : half, (i & 2) == 0 ? 0 : -height,
-                (i & 4) == 0 ? -half : half);
-        int[] inside = {0, -height / 2, 0};
+        int[] v = m.block(half, half, height, -1);
         short grey = DemoMesh.hsl(0, 0, 70);
-        m.quad(v[2], v[3], v[7], v[6], inside, DemoMesh.FLAT, grey, DemoMesh.NO_TEXTURE);
-        int stripes = DemoTextures.STRIPES;
-        m.quad(v[0], v[1], v[3], v[2], inside, DemoMesh.FLAT, grey, stripes);
-        m.quad(v[4], v[5], v[7], v[6], inside, DemoMesh.FLAT, grey, stripes);
-        m.quad(v[0], v[4], v[6], v[2], inside, DemoMesh.FLAT, grey, stripes);
-        m.quad(v[1], v[5], v[7], v[3], inside, DemoMesh.FLAT, grey, stripes);
+        m.blockTop(v, DemoMesh.FLAT, grey, DemoMesh.NO_TEXTURE);
+        m.blockSides(v, DemoMesh.FLAT, grey, DemoTextures.STRIPES);
         return m;
     }
 
