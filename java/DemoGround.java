@@ -1,12 +1,15 @@
 /**
  * The ground under the scene, built through na from a generated height field:
- * a flat sandy site where the models stand, grass around it, rocky hills
- * further out (tiles whose corners differ blend their three textures), a
+ * a flat sandy site where the models stand (its texture scaled to repeat
+ * every two tiles), grass around it, rocky hills further out (tiles whose
+ * corners differ blend their three textures), a
  * shadow map, and a point light of the ground whose half-tile mask splits the
  * tile under it. Every tile is drawn with sa.ka.
  */
 final class DemoGround implements DemoPart {
     static final int TILES = 16, TILE = 128, TILE_SHIFT = 7;
+    /** Sand repeats every two tiles (scaled mapping); grass and rock once a tile. */
+    static final int SAND_REPEAT = 2 * TILE;
     /** Ground flag: keep a shadow map. */
     static final int KEEP_SHADOWS = 0x10;
     /** The ground's point light: id, x, y, z, range, colour. */
@@ -54,15 +57,16 @@ final class DemoGround implements DemoPart {
     private void buildTile(int x, int z) {
         int[][] corners = {{0, 0}, {TILE, 0}, {TILE, TILE}, {0, 0}, {TILE, TILE}, {0, TILE}};
         int n = corners.length;
-        int[] xs = new int[n], zs = new int[n], colours = new int[n], textures = new int[n];
+        int[] xs = new int[n], zs = new int[n], colours = new int[n], textures = new int[n], sizes = new int[n];
         for (int i = 0; i < n; i++) {
             xs[i] = corners[i][0];
             zs[i] = corners[i][1];
             short texture = textureAt(x + corners[i][0] / TILE, z + corners[i][1] / TILE);
             textures[i] = texture;
             colours[i] = colourOf(texture);
+            sizes[i] = texture == DemoTextures.SAND ? SAND_REPEAT : TILE;
         }
-        ground.NA(x, z, xs, null, zs, null, colours, null, textures, null, DemoMesh.hsl(18, 4, 60), 0, 0, false);
+        ground.NA(x, z, xs, null, zs, null, colours, null, textures, sizes, DemoMesh.hsl(18, 4, 60), 0, 0, false);
     }
 
     /**

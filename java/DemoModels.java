@@ -12,18 +12,25 @@ import java.util.function.IntFunction;
 final class DemoModels implements DemoPart {
     /** Model flag: the point lights light this model. */
     static final int POINT_LIT = 0x10;
+    /** Function mask bit: the model may cast a shadow. */
+    static final int FM_GETSHADOW = 0x40000;
 
     /** One model of the scene and where it stands in a frame. */
     static final class Placed {
         final String name;
         final j model = new j();
         final IntFunction<float[]> placement;
+        /** The shadow this model casts on the ground, if it stands still. */
+        u shadow;
         float[] transform;
         /** Screen extent of the last draw: axis ends x, y, x, y, radius, 1 (index 5 is 0 when culled). */
         final int[] extent = new int[6];
 
-        Placed(String name, IntFunction<float[]> placement) {
+        final boolean still;
+
+        Placed(String name, boolean still, IntFunction<float[]> placement) {
             this.name = name;
+            this.still = still;
             this.placement = placement;
         }
     }
@@ -31,15 +38,16 @@ final class DemoModels implements DemoPart {
     private final List<Placed> models = new ArrayList<>();
 
     DemoModels(DemoScene scene) {
-        add(scene, "box", box(80, 160), 0, f -> DemoScene.onSite(f * 0.06, -220, 0, 320));
-        add(scene, "sphere", sphere(90, 12, 16), POINT_LIT, f -> DemoScene.onSite(0, 170, -90, 240));
-        add(scene, "crystal", crystal(70, 220), 0, f -> DemoScene.onSite(-f * 0.04, 20, 0, 520));
-        add(scene, "pillar", pillar(30, 300), 0, f -> DemoScene.onSite(0.4, 330, 0, 520));
+        add(scene, "box", box(80, 160), 0, false, f -> DemoScene.onSite(f * 0.06, -220, 0, 320));
+        add(scene, "sphere", sphere(90, 12, 16), POINT_LIT, true, f -> DemoScene.onSite(0, 170, -90, 240));
+        add(scene, "crystal", crystal(70, 220), 0, false, f -> DemoScene.onSite(-f * 0.04, 20, 0, 520));
+        add(scene, "pillar", pillar(30, 300), 0, true, f -> DemoScene.onSite(0, 330, 0, 520));
     }
 
-    private void add(DemoScene scene, String name, DemoMesh mesh, int flags, IntFunction<float[]> placement) {
-        Placed p = new Placed(name, placement);
-        mesh.build(p.model, scene.pool, 0, flags);
+    private void add(DemoScene scene, String name, DemoMesh mesh, int flags, boolean still,
+                     IntFunction<float[]> placement) {
+        Placed p = new Placed(name, still, placement);
+        mesh.build(p.model, scene.pool, FM_GETSHADOW, flags);
         models.add(p);
     }
 
@@ -58,6 +66,20 @@ final class DemoModels implements DemoPart {
         }
     }
 
+    /**
+     * Adds the shadows of the models that stand still into the ground's shadow
+     * map, once: j.p makes each shadow and
+     * na.ja places it by the model's world position.
+     */
+    void castShadows(DemoGround ground) {
+        for (Placed p : models) {
+            if (!p.still) continue;
+            float[] t = p.placement.apply(0);
+            p.shadow = p.model.p(null);
+            if (p.shadow != null) ground.ground.ja(p.shadow, (int) t[12], (int) t[13], (int) t[14], 0, 0);
+        }
+    }
+
     /** The names of the models whose faces cover the screen point, as last drawn. */
     List<String> pick(DemoScene scene, int x, int y) {
         List<String> hits = new ArrayList<>();
@@ -71,7 +93,10 @@ final class DemoModels implements DemoPart {
 
     @Override
     public void close() {
-        for (Placed p : models) p.model.o(0);
+        for (Placed p : models) {
+            if (p.shadow != null) p.shadow.o(0);
+            p.model.o(0);
+        }
     }
 
     /** A box standing on y = 0: checkerboard sides and a gradient lid, flat shaded. */

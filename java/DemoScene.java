@@ -16,6 +16,8 @@ final class DemoScene implements AutoCloseable {
     static final int[] VIEWPORT = {0, 0, WIDTH, 640};
     static final int SKY = 0xFF8CB4DC;
     static final int FOG_DISTANCE = 2500;
+    /** World units per texel of the shadow maps. */
+    static final int SHADOW_TEXEL = 16;
     /** The ground point the scene stands around; models and lights are placed relative to it. */
     static final int SITE_X = 1024, SITE_Z = 640;
     /** Point lights: x, y, z, radius, colour each. */
@@ -54,6 +56,11 @@ final class DemoScene implements AutoCloseable {
         context.n(canvas);
         state = new sa();
         state.S(0, 0, 0, 0, 0);
+        // The sun stays put: the ground's tile colours and the shadows are made under it.
+        context.FA(0xFFF0E0, 0.7f, 1.2f, -0.5f, -1f, -0.35f);
+        context.ka(1.0f);
+        context.j(SHADOW_TEXEL);
+        context.onNewShadow = u::new;
     }
 
     /** The scene with every part the renderer can draw today. */
@@ -82,7 +89,7 @@ final class DemoScene implements AutoCloseable {
         }
     }
 
-    /** Clears the canvas, sets the view, the sun, fog and point lights, and moves textures on. */
+    /** Clears the canvas, sets the view, fog and point lights, and moves textures on. */
     private void setUp(int frame) {
         context.Z(3, 0xFF202830);
         context.r(VIEWPORT[0], VIEWPORT[1], VIEWPORT[2], VIEWPORT[3], SKY, 0);
@@ -92,8 +99,6 @@ final class DemoScene implements AutoCloseable {
         context.BA(camera.view);
         context.AA(camera.projection);
         context.p(SKY, FOG_DISTANCE, 0);
-        context.FA(0xFFF0E0, 0.7f, 1.2f, -0.5f, -1f, -0.35f);
-        context.ka(1.0f);
         context.E(LIGHTS.length / 5, LIGHTS, new float[] {1f, 1f});
         context.ca(frame * 40);
     }
