@@ -13,7 +13,7 @@ final class DemoGround implements DemoPart {
     /** Ground flag: keep a shadow map. */
     static final int KEEP_SHADOWS = 0x10;
     /** The ground's point light: id, x, y, z, range, colour. */
-    static final int[] LIGHT = {1, DemoScene.SITE_X + 300, -70, DemoScene.SITE_Z + 40, 300, 0xFF60FF};
+    static final int[] LIGHT = {1, DemoScene.SITE_X - 40, -70, DemoScene.SITE_Z + 80, 300, 0xFF60FF};
     /** Mask value of a tile lit on one side of its anti-diagonal only: the ground splits that tile. */
     static final int HALF_TILE = 5;
 

@@ -15,7 +15,7 @@ final class DemoLamp implements DemoPart {
         int[] v = m.block(half, half, height, -1);
         m.blockSides(v, DemoMesh.FLAT, DemoMesh.hsl(40, 1, 30), DemoMesh.NO_TEXTURE);
         int top = m.face(v[2], v[3], v[7], HIDDEN, DemoMesh.hsl(10, 6, 100));
-        m.billboard(top, 96, 96, DemoTextures.GLOW, PLAIN, ALPHABLEND);
+        m.billboard(top, 48, 48, DemoTextures.GLOW, PLAIN, ALPHABLEND);
         m.build(lamp, scene.pool, 0, 0);
         int x = DemoGround.LIGHT[1] - 60, z = DemoGround.LIGHT[3] - 60;
         transform = DemoCamera.placement(0, x, DemoGround.height(x, z), z);

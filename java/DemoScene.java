@@ -15,7 +15,7 @@ final class DemoScene implements AutoCloseable {
     /** The 3D view: x, y, width, height. */
     static final int[] VIEWPORT = {0, 0, WIDTH, 640};
     static final int SKY = 0xFF8CB4DC;
-    static final int FOG_DISTANCE = 2500;
+    static final int FOG_DISTANCE = 2400;
     /** World units per texel of the shadow maps. */
     static final int SHADOW_TEXEL = 16;
     /** The ground point the scene stands around; models and lights are placed relative to it. */

@@ -10,7 +10,7 @@ final class DemoWindmill implements DemoPart {
     static final int ORIGIN = 0, ROTATE = 2, COLOUR = 7;
 
     private final j base = new j(), copy = new j();
-    final float[] transform = DemoScene.onSite(-0.5, -330, 0, 620);
+    final float[] transform = DemoScene.onSite(-0.3, -560, 0, 460);
 
     DemoWindmill(DemoScene scene) {
         DemoMesh m = new DemoMesh();
