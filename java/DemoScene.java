@@ -69,6 +69,7 @@ final class DemoScene implements AutoCloseable {
         scene.add(new DemoModels(scene));
         scene.add(new DemoShapes());
         scene.add(new DemoSprites());
+        scene.add(new DemoText(scene));
         return scene;
     }
 
