@@ -5,7 +5,7 @@
  * screen, so depth grows with z.
  */
 final class DemoCamera {
-    static final float NEAR = 50f, FAR = 6000f;
+    static final float NEAR = 50f, FAR = 4000f;
 
     final float[] view = new float[16];
     final float[] projection = new float[16];

@@ -47,7 +47,9 @@ public final class DemoFrame {
         List<String> picked;
         long[] stageNanos;
         java.util.Set<DemoPart.Stage> stages = java.util.EnumSet.noneOf(DemoPart.Stage.class);
+        List<String> missing;
         try (DemoScene scene = DemoScene.standard(component, frames)) {
+            missing = scene.missing;
             for (int f = 0; f < frames; f++) {
                 long start = System.nanoTime();
                 scene.draw(f);
@@ -66,6 +68,7 @@ public final class DemoFrame {
         }
         long[] sorted = nanos.clone();
         Arrays.sort(sorted);
+        if (!missing.isEmpty()) System.out.println("left out, natives not there: " + String.join(", ", missing));
         System.out.printf("frames: %d drawn at %dx%d%s%n", frames, DemoScene.WIDTH, DemoScene.HEIGHT,
                 frame != null ? ", presented in a window" : " (no window)");
         System.out.printf("frame time: median %.2f ms%n", sorted[frames / 2] / 1e6);

@@ -13,7 +13,7 @@ final class DemoMesh {
 
     private final List<int[]> vertices = new ArrayList<>();
     private final List<Integer> vertexLabels = new ArrayList<>();
-    /** a, b, c, type, alpha, hsl, texture, space */
+    /** a, b, c, type, alpha, hsl, texture, space, label */
     private final List<int[]> faces = new ArrayList<>();
     /** Planar spaces: the vertex at texel (0, 0), the one at (128, 0), the one at (0, 128). */
     private final List<int[]> spaces = new ArrayList<>();
@@ -35,7 +35,7 @@ final class DemoMesh {
     int vertexCount() { return vertices.size(); }
 
     int face(int a, int b, int c, int type, short colour) {
-        faces.add(new int[] {a, b, c, type, 0, colour, NO_TEXTURE, 255});
+        faces.add(new int[] {a, b, c, type, 0, colour, NO_TEXTURE, 255, -1});
         return faces.size() - 1;
     }
 
@@ -53,6 +53,11 @@ final class DemoMesh {
         faces.get(f)[7] = space;
         return f;
     }
+
+    /** Puts the face into a label group that animation steps on faces name. */
+    void faceLabel(int face, int label) { faces.get(face)[8] = label; }
+
+    int faceCount() { return faces.size(); }
 
     int planarSpace(int origin, int alongU, int alongV) {
         spaces.add(new int[] {origin, alongU, alongV});
@@ -83,6 +88,46 @@ final class DemoMesh {
             texturedFace(a, b, c, type, colour, texture, space);
             texturedFace(a, c, d, type, colour, texture, space);
         }
+    }
+
+    /**
+     * The eight corners of a block standing on y = 0, square in plan, its
+     * bottom and top of the given half widths: corner i lies on the +x side
+     * when bit 0 is set, on top when bit 1 is set, on the +z side when bit 2
+     * is set.
+     */
+    int[] block(int halfBottom, int halfTop, int height, int label) {
+        int[] v = new int[8];
+        for (int i = 0; i < 8; i++) {
+            int half = (i & 2) == 0 ? halfBottom : halfTop;
+            v[i] = vertex((i & 1) == 0 ? -half : half, (i & 2) == 0 ? 0 : -height, (i & 4) == 0 ? -half : half,
+                    label);
+        }
+        return v;
+    }
+
+    /** The four sides of a block, each a quad with the texture once over it. */
+    void blockSides(int[] v, int type, short colour, int texture) {
+        int[] inside = blockInside(v);
+        quad(v[0], v[1], v[3], v[2], inside, type, colour, texture);
+        quad(v[4], v[5], v[7], v[6], inside, type, colour, texture);
+        quad(v[0], v[4], v[6], v[2], inside, type, colour, texture);
+        quad(v[1], v[5], v[7], v[3], inside, type, colour, texture);
+    }
+
+    /** The top of a block. */
+    void blockTop(int[] v, int type, short colour, int texture) {
+        quad(v[2], v[3], v[7], v[6], blockInside(v), type, colour, texture);
+    }
+
+    /** The bottom of a block. */
+    void blockBottom(int[] v, int type, short colour, int texture) {
+        quad(v[0], v[1], v[5], v[4], blockInside(v), type, colour, texture);
+    }
+
+    private int[] blockInside(int[] v) {
+        int[] low = vertices.get(v[0]), high = vertices.get(v[7]);
+        return new int[] {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
     }
 
     /** The corners a b c reordered, if need be, so that the triangle faces away from the inside point. */
@@ -117,6 +162,7 @@ final class DemoMesh {
         }
         short[] a = new short[f], b = new short[f], c = new short[f], colours = new short[f], textures = new short[f];
         byte[] types = new byte[f], alphas = new byte[f], faceSpaces = new byte[f];
+        int[] faceLabels = new int[f];
         boolean anyAlpha = false, anyTexture = false;
         for (int i = 0; i < f; i++) {
             int[] face = faces.get(i);
@@ -128,6 +174,7 @@ final class DemoMesh {
             colours[i] = (short) face[5];
             textures[i] = (short) face[6];
             faceSpaces[i] = (byte) face[7];
+            faceLabels[i] = face[8];
             anyAlpha |= face[4] != 0;
             anyTexture |= face[6] >= 0;
         }
@@ -147,7 +194,7 @@ final class DemoMesh {
             for (int k = 0; k < count; k++) System.arraycopy(billboards.get(k), 0, boards, 7 * k, 7);
         }
         model.ZA(0, pool, n, n, x, y, z, labels, null, f, a, b, c, types, null, anyAlpha ? alphas : null,
-                s > 0 ? faceSpaces : null, colours, anyTexture ? textures : null, null, (byte) 0, null, s,
+                s > 0 ? faceSpaces : null, colours, anyTexture ? textures : null, faceLabels, (byte) 0, null, s,
                 kinds, p1, p2, p3, zeros, zeros, zeros, angles, rotations, zeros, zeros, zeros, null, 0, 0,
                 functionMask, flags, 128, 768, boards);
     }

@@ -12,18 +12,25 @@ import java.util.function.IntFunction;
 final class DemoModels implements DemoPart {
     /** Model flag: the point lights light this model. */
     static final int POINT_LIT = 0x10;
+    /** Function mask bit: the model may cast a shadow. */
+    static final int FM_GETSHADOW = 0x40000;
 
     /** One model of the scene and where it stands in a frame. */
     static final class Placed {
         final String name;
         final j model = new j();
         final IntFunction<float[]> placement;
+        /** The shadow this model casts on the ground, if it stands still. */
+        u shadow;
         float[] transform;
         /** Screen extent of the last draw: axis ends x, y, x, y, radius, 1 (index 5 is 0 when culled). */
         final int[] extent = new int[6];
 
-        Placed(String name, IntFunction<float[]> placement) {
+        final boolean still;
+
+        Placed(String name, boolean still, IntFunction<float[]> placement) {
             this.name = name;
+            this.still = still;
             this.placement = placement;
         }
     }
@@ -31,15 +38,16 @@ final class DemoModels implements DemoPart {
     private final List<Placed> models = new ArrayList<>();
 
     DemoModels(DemoScene scene) {
-        add(scene, "box", box(80, 160), 0, f -> DemoScene.onSite(f * 0.06, -220, 0, 320));
-        add(scene, "sphere", sphere(90, 12, 16), POINT_LIT, f -> DemoScene.onSite(0, 170, -90, 240));
-        add(scene, "crystal", crystal(70, 220), 0, f -> DemoScene.onSite(-f * 0.04, 20, 0, 520));
-        add(scene, "pillar", pillar(30, 300), 0, f -> DemoScene.onSite(0.4, 330, 0, 520));
+        add(scene, "box", box(80, 160), 0, false, f -> DemoScene.onSite(f * 0.06, -220, 0, 320));
+        add(scene, "sphere", sphere(90, 12, 16), POINT_LIT, true, f -> DemoScene.onSite(0, 170, -90, 240));
+        add(scene, "crystal", crystal(70, 220), 0, false, f -> DemoScene.onSite(-f * 0.04, 20, 0, 520));
+        add(scene, "pillar", pillar(30, 300), 0, true, f -> DemoScene.onSite(0, 330, 0, 520));
     }
 
-    private void add(DemoScene scene, String name, DemoMesh mesh, int flags, IntFunction<float[]> placement) {
-        Placed p = new Placed(name, placement);
-        mesh.build(p.model, scene.pool, 0, flags);
+    private void add(DemoScene scene, String name, DemoMesh mesh, int flags, boolean still,
+                     IntFunction<float[]> placement) {
+        Placed p = new Placed(name, still, placement);
+        mesh.build(p.model, scene.pool, FM_GETSHADOW, flags);
         models.add(p);
     }
 
@@ -58,6 +66,20 @@ final class DemoModels implements DemoPart {
         }
     }
 
+    /**
+     * Adds the shadows of the models that stand still into the ground's shadow
+     * map, once: j.p makes each shadow and
+     * na.ja places it by the model's world position.
+     */
+    void castShadows(DemoGround ground) {
+        for (Placed p : models) {
+            if (!p.still) continue;
+            float[] t = p.placement.apply(0);
+            p.shadow = p.model.p(null);
+            if (p.shadow != null) ground.ground.ja(p.shadow, (int) t[12], (int) t[13], (int) t[14], 0, 0);
+        }
+    }
+
     /** The names of the models whose faces cover the screen point, as last drawn. */
     List<String> pick(DemoScene scene, int x, int y) {
         List<String> hits = new ArrayList<>();
@@ -71,24 +93,20 @@ final class DemoModels implements DemoPart {
 
     @Override
     public void close() {
-        for (Placed p : models) p.model.o(0);
+        for (Placed p : models) {
+            if (p.shadow != null) p.shadow.o(0);
+            p.model.o(0);
+        }
     }
 
     /** A box standing on y = 0: checkerboard sides and a gradient lid, flat shaded. */
     static DemoMesh box(int half, int height) {
         DemoMesh m = new DemoMesh();
-        int[] v = new int[8];
-        for (int i = 0; i < 8; i++) v[i] = m.vertex((i & 1) == 0 ? -half : half, (i & 2) == 0 ? 0 : -height,
-                (i & 4) == 0 ? -half : half);
-        int[] inside = {0, -height / 2, 0};
-        short colour = DemoMesh.hsl(0, 0, 100);
-        int checker = DemoTextures.CHECKER;
-        m.quad(v[0], v[1], v[5], v[4], inside, DemoMesh.FLAT, colour, DemoMesh.NO_TEXTURE);  // bottom
-        m.quad(v[2], v[3], v[7], v[6], inside, DemoMesh.FLAT, colour, DemoTextures.GRADIENT);  // lid
-        m.quad(v[0], v[1], v[3], v[2], inside, DemoMesh.FLAT, colour, checker);
-        m.quad(v[4], v[5], v[7], v[6], inside, DemoMesh.FLAT, colour, checker);
-        m.quad(v[0], v[4], v[6], v[2], inside, DemoMesh.FLAT, colour, checker);
-        m.quad(v[1], v[5], v[7], v[3], inside, DemoMesh.FLAT, colour, checker);
+        int[] v = m.block(half, half, height, -1);
+        short white = DemoMesh.hsl(0, 0, 100);
+        m.blockBottom(v, DemoMesh.FLAT, white, DemoMesh.NO_TEXTURE);
+        m.blockTop(v, DemoMesh.FLAT, white, DemoTextures.GRADIENT);
+        m.blockSides(v, DemoMesh.FLAT, white, DemoTextures.CHECKER);
         return m;
     }
 
@@ -145,17 +163,10 @@ final class DemoModels implements DemoPart {
     /** A square pillar with a scrolling, colour-keyed striped texture on its sides and a grey top. */
     static DemoMesh pillar(int half, int height) {
         DemoMesh m = new DemoMesh();
-        int[] v = new int[8];
-        for (int i = 0; i < 8; i++) v[i] = m.vertex((i & 1) == 0 ? -half : half, (i & 2) == 0 ? 0 : -height,
-                (i & 4) == 0 ? -half : half);
-        int[] inside = {0, -height / 2, 0};
+        int[] v = m.block(half, half, height, -1);
         short grey = DemoMesh.hsl(0, 0, 70);
-        m.quad(v[2], v[3], v[7], v[6], inside, DemoMesh.FLAT, grey, DemoMesh.NO_TEXTURE);
-        int stripes = DemoTextures.STRIPES;
-        m.quad(v[0], v[1], v[3], v[2], inside, DemoMesh.FLAT, grey, stripes);
-        m.quad(v[4], v[5], v[7], v[6], inside, DemoMesh.FLAT, grey, stripes);
-        m.quad(v[0], v[4], v[6], v[2], inside, DemoMesh.FLAT, grey, stripes);
-        m.quad(v[1], v[5], v[7], v[3], inside, DemoMesh.FLAT, grey, stripes);
+        m.blockTop(v, DemoMesh.FLAT, grey, DemoMesh.NO_TEXTURE);
+        m.blockSides(v, DemoMesh.FLAT, grey, DemoTextures.STRIPES);
         return m;
     }
 

@@ -1,7 +1,11 @@
 import java.awt.Component;
+import java.io.IOException;
+import java.io.UncheckedIOException;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Set;
 
 /**
  * The demo's scene: a render context with its texture callbacks, a memory
@@ -15,7 +19,9 @@ final class DemoScene implements AutoCloseable {
     /** The 3D view: x, y, width, height. */
     static final int[] VIEWPORT = {0, 0, WIDTH, 640};
     static final int SKY = 0xFF8CB4DC;
-    static final int FOG_DISTANCE = 2500;
+    static final int FOG_DISTANCE = 2400;
+    /** World units per texel of the shadow maps. */
+    static final int SHADOW_TEXEL = 16;
     /** The ground point the scene stands around; models and lights are placed relative to it. */
     static final int SITE_X = 1024, SITE_Z = 640;
     /** Point lights: x, y, z, radius, colour each. */
@@ -36,6 +42,8 @@ final class DemoScene implements AutoCloseable {
     final DemoCamera camera = new DemoCamera();
     final int frames;
     private final List<DemoPart> parts = new ArrayList<>();
+    /** Parts left out because the renderer does not export their natives yet. */
+    final List<String> missing = new ArrayList<>();
     /** Nanoseconds spent per stage over all frames drawn. */
     final long[] stageNanos = new long[DemoPart.Stage.values().length];
     private boolean closed;
@@ -54,15 +62,50 @@ final class DemoScene implements AutoCloseable {
         context.n(canvas);
         state = new sa();
         state.S(0, 0, 0, 0, 0);
+        // The sun stays put: the ground's tile colours and the shadows are made under it.
+        context.FA(0xFFF0E0, 0.7f, 1.2f, -0.5f, -1f, -0.35f);
+        context.ka(1.0f);
+        context.j(SHADOW_TEXEL);
+        context.onNewShadow = u::new;
     }
 
-    /** The scene with every part the renderer can draw today. */
+    /**
+     * The scene with every part whose natives the renderer exports; the parts
+     * left out for want of natives are named in missing.
+     */
     static DemoScene standard(Component component, int frames) {
+        Set<String> exported;
+        try {
+            exported = demo.ElfSymbols.defined(Path.of(Libraries.path("rastel")));
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
         DemoScene scene = new DemoScene(component, frames);
-        scene.add(new DemoModels(scene));
+        boolean hasGround = scene.needs(exported, "ground", "Java_na_b", "Java_na_NA", "Java_sa_ka");
+        boolean lit = hasGround && scene.needs(exported, "ground light", "Java_na_O", "Java_na_i");
+        DemoGround ground = hasGround ? new DemoGround(scene, lit) : null;
+        if (ground != null) scene.add(ground);
+        DemoModels models = new DemoModels(scene);
+        if (ground != null && scene.needs(exported, "shadows", "Java_j_p", "Java_na_ja")) models.castShadows(ground);
+        scene.add(models);
+        if (scene.needs(exported, "windmill", "Java_j_J", "Java_j_TA", "Java_j_ua")) scene.add(new DemoWindmill(scene));
+        scene.add(new DemoLamp(scene));
+        if (ground != null && scene.needs(exported, "walkway", "Java_j_ta")) scene.add(new DemoWalkway(scene, ground));
         scene.add(new DemoShapes());
         scene.add(new DemoSprites());
+        scene.add(new DemoText(scene));
         return scene;
+    }
+
+    /** Whether every named native is exported; if not, the part is noted as missing. */
+    private boolean needs(Set<String> exported, String part, String... natives) {
+        for (String n : natives) {
+            if (!exported.contains(n)) {
+                missing.add(part + " (" + n + ")");
+                return false;
+            }
+        }
+        return true;
     }
 
     void add(DemoPart part) { parts.add(part); }
@@ -82,7 +125,7 @@ final class DemoScene implements AutoCloseable {
         }
     }
 
-    /** Clears the canvas, sets the view, the sun, fog and point lights, and moves textures on. */
+    /** Clears the canvas, sets the view, fog and point lights, and moves textures on. */
     private void setUp(int frame) {
         context.Z(3, 0xFF202830);
         context.r(VIEWPORT[0], VIEWPORT[1], VIEWPORT[2], VIEWPORT[3], SKY, 0);
@@ -92,8 +135,6 @@ final class DemoScene implements AutoCloseable {
         context.BA(camera.view);
         context.AA(camera.projection);
         context.p(SKY, FOG_DISTANCE, 0);
-        context.FA(0xFFF0E0, 0.7f, 1.2f, -0.5f, -1f, -0.35f);
-        context.ka(1.0f);
         context.E(LIGHTS.length / 5, LIGHTS, new float[] {1f, 1f});
         context.ca(frame * 40);
     }

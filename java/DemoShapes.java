@@ -10,7 +10,7 @@ final class DemoShapes implements DemoPart {
     static final int[] PANEL = {0, DemoScene.VIEWPORT[3], DemoScene.WIDTH, DemoScene.HEIGHT - DemoScene.VIEWPORT[3]};
     static final int[] BAR = {0, DemoScene.VIEWPORT[3] - 24, DemoScene.WIDTH, 24};
     static final int[] CROSS = {DemoScene.CURSOR[0] - 10, DemoScene.CURSOR[1] - 10, 21, 21};
-    static final int GAUGE_X = 560, GAUGE_Y = 704, GAUGE_R = 48;
+    static final int GAUGE_X = 940, GAUGE_Y = 704, GAUGE_R = 48;
     static final int COPY = 0, ALPHABLEND = 1;
 
     @Override public String name() { return "shapes"; }

@@ -45,6 +45,7 @@ public final class Demo {
         try {
             Class.forName("DemoFrame").getMethod("run", String[].class, Path.class).invoke(null, args, png);
         } catch (java.lang.reflect.InvocationTargetException e) {
+            if (e.getCause() instanceof Error error) throw error;
             throw e.getCause() instanceof Exception cause ? cause : e;
         }
     }

@@ -9,10 +9,10 @@ import java.util.HashSet;
 import java.util.Set;
 
 /** The names in an ELF64 shared object's dynamic symbol table that it defines. */
-final class ElfSymbols {
+public final class ElfSymbols {
     private ElfSymbols() {}
 
-    static Set<String> defined(Path library) throws IOException {
+    public static Set<String> defined(Path library) throws IOException {
         ByteBuffer elf = ByteBuffer.wrap(Files.readAllBytes(library)).order(ByteOrder.LITTLE_ENDIAN);
         long sectionTable = elf.getLong(0x28);
         int sectionSize = elf.getShort(0x3A) & 0xFFFF;

@@ -32,7 +32,7 @@ class DemoRunTest {
         }
         assertTrue(report.contains("frames: 2 drawn at 1024x768, presented in a window"), report);
         assertTrue(report.matches("(?s).*frame time: median \\d+\\.\\d\\d ms.*"), report);
-        assertTrue(report.matches("(?s).*cost per frame: models \\d+\\.\\d\\d ms 2D \\d+\\.\\d\\d ms.*"), report);
+        assertTrue(report.matches("(?s).*cost per frame:( [\\w ]+ \\d+\\.\\d\\d ms)+\n.*"), report);
         assertTrue(report.contains("picked at (" + DemoScene.CURSOR[0] + ", " + DemoScene.CURSOR[1] + "): sphere"),
                 report);
         BufferedImage image = javax.imageio.ImageIO.read(Files.newInputStream(png));
