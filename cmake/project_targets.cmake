@@ -105,5 +105,5 @@ function(project_junit area)
   endif()
   set_tests_properties(java_${area} PROPERTIES LABELS java TIMEOUT 600
     ENVIRONMENT "${environment}"
-    FAIL_REGULAR_EXPRESSION "WARNING in native method|Warning: |FATAL ERROR in native method|UnsatisfiedLinkError|ERROR: AddressSanitizer|runtime error: ")
+    FAIL_REGULAR_EXPRESSION "WARNING in native method|WARNING: JNI local refs|Warning: |FATAL ERROR in native method|UnsatisfiedLinkError|ERROR: AddressSanitizer|runtime error: ")
 endfunction()
