@@ -6,6 +6,7 @@ public final class IaTable extends RastelTable {
     private ia fresh;
     private fa pool;
     private o depth;
+    private ua mask;
 
     public IaTable() {
         super(ia.class);
@@ -19,6 +20,7 @@ public final class IaTable extends RastelTable {
         depth = new o();
         depth.ga(WIDTH, HEIGHT);
         fresh = new ia();
+        mask = SweepObjects.mask(pool);
     }
 
     @Override
@@ -37,6 +39,7 @@ public final class IaTable extends RastelTable {
         ordinary(c.class, () -> new Object[] {canvas, new c(), null});
         ordinary(fa.class, () -> new Object[] {pool, new fa()});
         ordinary(Object.class, () -> new Object[] {null, new Object()});
+        ordinary(ua.class, () -> new Object[] {mask, new ua(), null});
         row("q");
         row("o");
         row("n");
@@ -73,6 +76,14 @@ public final class IaTable extends RastelTable {
         row("na");
         row("la");
         row("ca");
+        row("T");
+        row("HA");
+        row("B");
+        row("k");
+        row("r");
+        row("Z");
+        row("S");
+        row("EA");
     }
 
     /** An int[] argument: only its first n elements may change. */
