@@ -25,7 +25,19 @@ public final class SweepChild {
         this.random = new SplittableRandom(seed);
     }
 
-    public static void main(String[] args) throws Exception {
+    public static void main(String[] args) {
+        try {
+            sweep(args);
+        } catch (Throwable broken) {
+            // The table itself broke: end now (windows would keep the JVM alive).
+            broken.printStackTrace(System.out);
+            System.out.println("FAIL the table broke: " + broken);
+            System.out.flush();
+            System.exit(2);
+        }
+    }
+
+    private static void sweep(String[] args) throws Exception {
         SweepTable table = (SweepTable) Class.forName(args[0]).getDeclaredConstructor().newInstance();
         SweepChild sweep = new SweepChild(table, Long.parseLong(args[1]));
         int randomCalls = Integer.parseInt(args[2]);
@@ -108,8 +120,12 @@ public final class SweepChild {
         String fault = null;
         if (thrown != null && !row.allowed.contains(thrown.getClass()))
             fault = "undocumented " + thrown;
-        if (fault == null && row.outcome != null) fault = row.outcome.check(args, result, thrown);
-        if (fault == null && row.guard != null) fault = row.guard.check(args, result, thrown);
+        try {
+            if (fault == null && row.outcome != null) fault = row.outcome.check(args, result, thrown);
+            if (fault == null && row.guard != null) fault = row.guard.check(args, result, thrown);
+        } catch (RuntimeException | LinkageError broken) {
+            fault = "its check broke: " + broken;
+        }
         if (fault == null) return;
         failures++;
         if (reported++ < MAX_REPORTS_PER_ROW)
