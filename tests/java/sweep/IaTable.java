@@ -1,5 +1,4 @@
 
-import java.util.Arrays;
 
 /** The render context's natives (Java class ia). */
 public final class IaTable extends RastelTable {
@@ -47,10 +46,10 @@ public final class IaTable extends RastelTable {
         row("a");
         row("JA");
         row("V");
-        row("TA").guard(writesAtMost(4));
+        row("TA").guard(SweepGuards.firstElementsOnly(0, 4));
         row("W");
         row("pa");
-        row("PA").guard(writesAtMost(4));
+        row("PA").guard(SweepGuards.firstElementsOnly(0, 4));
         row("UA");
         row("g");
         row("Y").allows(Exception.class);
@@ -84,26 +83,6 @@ public final class IaTable extends RastelTable {
         row("Z");
         row("S");
         row("EA");
-    }
-
-    /** An int[] argument: only its first n elements may change. */
-    static SweepRow.Guard writesAtMost(int n) {
-        return new SweepRow.Guard() {
-            int[] before;
-
-            @Override
-            public void prepare(Object[] args) {
-                before = args[0] instanceof int[] a ? a.clone() : null;
-            }
-
-            @Override
-            public String check(Object[] args, Object result, Throwable thrown) {
-                if (before == null || before.length <= n) return null;
-                int[] after = (int[]) args[0];
-                return Arrays.equals(before, n, before.length, after, n, after.length) ? null
-                        : "wrote past element " + n;
-            }
-        };
     }
 
     /** ia.xa: the bound target's pixels outside the rectangle stay as they were. */

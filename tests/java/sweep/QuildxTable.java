@@ -77,7 +77,6 @@ abstract class QuildxTable extends SweepTable {
         for (long made : new long[] {d3d, context, texture, sysTexture, cube, surface, volume, vertices, indices,
                 renderTarget, depth, declaration, vertexShader, pixelShader, query, chain, light})
             if (made == 0 || made == E_FAIL) throw new IllegalStateException("a sweep object was not made");
-        for (int i = 0; i < GUARD; i++) memory.put(MEMORY + i, (byte) 0x5A);
     }
 
     private final java.util.List<Object> keep = new java.util.ArrayList<>();
@@ -135,19 +134,6 @@ abstract class QuildxTable extends SweepTable {
 
     /** The guard bytes after the native memory stay as they were. */
     SweepRow.Guard memoryGuarded() {
-        return new SweepRow.Guard() {
-            @Override
-            public void prepare(Object[] args) {}
-
-            @Override
-            public String check(Object[] args, Object result, Throwable thrown) {
-                for (int i = 0; i < GUARD; i++)
-                    if (memory.get(MEMORY + i) != 0x5A) {
-                        for (int k = 0; k < GUARD; k++) memory.put(MEMORY + k, (byte) 0x5A);
-                        return "wrote " + (GUARD - i) + " guard bytes past the native memory";
-                    }
-                return null;
-            }
-        };
+        return SweepGuards.tailUnchanged(memory, MEMORY, GUARD);
     }
 }
