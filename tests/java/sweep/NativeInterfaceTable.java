@@ -38,7 +38,9 @@ public final class NativeInterfaceTable extends SweepTable {
     protected void rows() {
         receivers(() -> new Object[] {fill, new NativeInterface()});
         ordinary(long.class, () -> SweepValues.box(address));
-        row("init");
+        // A texture count near Integer.MAX_VALUE makes and zeroes a 4 GiB table
+        // (where memory allows): sizing it is the caller's, and it takes a minute.
+        row("init").hostileAt(0, () -> SweepValues.box(0, -1, 1, Integer.MIN_VALUE, 1 << 24, 65536, 4097));
         row("initTextureMetrics");
         row("setAmbient");
         row("setSunColour");

@@ -4,6 +4,7 @@ public final class SaTable extends RastelTable {
     private sa state;
     private fa pool;
     private j model, other;
+    private na ground;
 
     public SaTable() {
         super(sa.class);
@@ -21,6 +22,7 @@ public final class SaTable extends RastelTable {
             pool.U(0, 1 << 16);
             model = SweepObjects.model(pool);
             other = SweepObjects.model(pool);
+            ground = SweepObjects.ground(pool);
         }
     }
 
@@ -40,6 +42,13 @@ public final class SaTable extends RastelTable {
         row("h").at(1, this::models);
         row("L").at(1, this::models);
         row("ia").at(1, this::models).at(2, () -> SweepValues.box(other.nativeid, model.nativeid, 0L));
+        // Ground handles likewise; oa's visibility grid is a table of rows.
+        row("ka").at(1, this::grounds);
+        row("oa").at(1, this::grounds).at(9, () -> new Object[] {new byte[64][64], new byte[2][2], new byte[64][]});
+    }
+
+    private Object[] grounds() {
+        return ground != null ? SweepValues.box(ground.nativeid, 0L) : SweepValues.box(0L);
     }
 
     private Object[] models() {

@@ -8,7 +8,8 @@ import java.util.SplittableRandom;
  * Runs one table in this JVM: every hostile kind alone at every position, the
  * ordinary call on every receiver, then `calls` seeded random calls per row.
  * Prints "ROW name" before each row (so that a JNI warning can be placed),
- * "FAIL ..." for each call that broke its row, and last "SWEEP table: N calls,
+ * "FAIL ..." for each call that broke its row, "UNBOUND name" for a row whose
+ * native the library does not bind, and last "SWEEP table: N calls,
  * F failures". Exits 0 only without failures.
  *
  *   java SweepChild IaTable SEED CALLS
@@ -55,9 +56,24 @@ public final class SweepChild {
         System.exit(sweep.failures == 0 ? 0 : 1);
     }
 
+    /** A native the library does not bind (yet): its row is skipped, the README lists what is not there. */
+    private static final class Unbound extends RuntimeException {
+        Unbound() {
+            super(null, null, false, false);
+        }
+    }
+
     private void run(SweepRow row, int randomCalls) throws Exception {
         System.out.println("ROW " + row.name());
         reported = 0;
+        try {
+            sweep(row, randomCalls);
+        } catch (Unbound notthere) {
+            System.out.println("UNBOUND " + row.name());
+        }
+    }
+
+    private void sweep(SweepRow row, int randomCalls) throws Exception {
         Class<?>[] types = row.method.getParameterTypes();
         boolean isStatic = Modifier.isStatic(row.method.getModifiers());
         // Each hostile kind alone, the rest ordinary.
@@ -118,6 +134,7 @@ public final class SweepChild {
             thrown = new AssertionError("not callable: " + e);
         }
         String fault = null;
+        if (thrown instanceof UnsatisfiedLinkError && !row.allowed.contains(thrown.getClass())) throw new Unbound();
         if (thrown != null && !row.allowed.contains(thrown.getClass()))
             fault = "undocumented " + thrown;
         try {

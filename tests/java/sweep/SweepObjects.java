@@ -24,4 +24,15 @@ final class SweepObjects {
                 0, 0, -1, 0, 128, 768, null);
         return model;
     }
+
+    /** A ground of 4 x 4 flat tiles, or null while the library binds no ground. */
+    static na ground(fa pool) {
+        na ground = new na();
+        try {
+            ground.b(0, pool, 4, 4, new int[5][5], new int[5][5], 128, 0, 0);
+        } catch (UnsatisfiedLinkError notyet) {
+            return null;
+        }
+        return ground;
+    }
 }

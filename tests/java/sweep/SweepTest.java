@@ -6,9 +6,12 @@ import java.lang.reflect.Modifier;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
 import java.util.TreeMap;
+import java.util.TreeSet;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
@@ -17,6 +20,7 @@ import java.util.regex.Pattern;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.BeforeAll;
+import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.MethodSource;
 
@@ -56,7 +60,7 @@ class SweepTest {
 
     @BeforeAll
     static void startChildren() throws IOException {
-        children = Executors.newFixedThreadPool(4);
+        children = Executors.newFixedThreadPool(3);
         for (String table : tables().toList()) runs.put(table, children.submit(() -> child(table)));
     }
 
@@ -105,6 +109,32 @@ class SweepTest {
         assertTrue(broken.isEmpty(), table + " broke:\n" + report);
         assertEquals(0, run.exit(), table + " ended with " + run.exit() + ":\n" + report);
         assertTrue(last.startsWith("SWEEP ") && last.endsWith(" 0 failures"), table + " did not finish:\n" + report);
+    }
+
+    /** The project's sources, as the build tree's cache names them. */
+    static Path sources() throws IOException {
+        Path cache = Path.of(System.getProperty("project.build"), "CMakeCache.txt");
+        for (String line : Files.readAllLines(cache))
+            if (line.startsWith("CMAKE_HOME_DIRECTORY:INTERNAL=")) return Path.of(line.substring(line.indexOf('=') + 1));
+        throw new IllegalStateException("no source folder in " + cache);
+    }
+
+    @Test
+    void everyClassThatDeclaresNativesHasATable() throws Exception {
+        Set<String> swept = new TreeSet<>();
+        for (String table : tables().toList())
+            swept.add(((SweepTable) Class.forName(table).getDeclaredConstructor().newInstance()).swept.getName());
+        Path java = sources().resolve("java");
+        List<String> missing = new ArrayList<>();
+        try (Stream<Path> files = Files.walk(java)) {
+            for (Path file : files.filter(f -> f.toString().endsWith(".java")).toList()) {
+                String name = java.relativize(file).toString().replace('/', '.').replaceAll("\\.java$", "");
+                Class<?> cls = Class.forName(name, false, SweepTest.class.getClassLoader());
+                boolean declares = Arrays.stream(cls.getDeclaredMethods()).anyMatch(m -> Modifier.isNative(m.getModifiers()));
+                if (declares && !swept.contains(name)) missing.add(name);
+            }
+        }
+        assertTrue(missing.isEmpty(), "classes with natives and no *Table in tests/java/sweep: " + missing);
     }
 
     static List<String> tail(List<String> lines) {

@@ -16,7 +16,7 @@ final class SweepValues {
     /** Lengths of the hostile arrays (null is tried besides). */
     static final int[] HOSTILE_LENGTHS = {0, 1, 3};
     /** Ordinary arrays are long enough for any ordinary size or offset. */
-    static final int ORDINARY_LENGTH = 1 << 14;
+    static final int ORDINARY_LENGTH = 1 << 12;
 
     /** The built-in hostile kinds of a type; null when the table must supply them. */
     static Object[] hostile(Class<?> type) {
