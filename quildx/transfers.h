@@ -27,6 +27,21 @@ struct levelextent {
 // the row length is only checked against the lock's pitch, later.
 d3d9::HRESULT checkregion(const region& r, const levelextent& level, int32_t rowbytes);
 
+inline levelextent extentof(const d3d9::D3DSURFACE_DESC& d) { return {d.Width, d.Height, 1, d.Format}; }
+inline levelextent extentof(const d3d9::D3DVOLUME_DESC& d) { return {d.Width, d.Height, d.Depth, d.Format}; }
+
+// Describes the level and checks the region against it: S_OK when there is
+// something to copy, S_FALSE for an empty region, else the failure.
+template <class Desc, class Describe>
+d3d9::HRESULT admit(const region& r, int32_t rowbytes, Describe describe) {
+    Desc desc{};
+    d3d9::HRESULT hr = describe(&desc);
+    if (d3d9::failed(hr)) return hr;
+    hr = checkregion(r, extentof(desc), rowbytes);
+    if (d3d9::failed(hr)) return hr;
+    return empty(r) ? d3d9::S_FALSE : d3d9::S_OK;
+}
+
 // `rows` rows of `rowbytes`: packed back to back in `packed`, `pitch` apart in
 // `locked`. Nothing when rows is 0 or less. The caller has checked that
 // 0 <= rowbytes <= pitch.
@@ -41,11 +56,8 @@ void copyrows(direction way, uint8_t* locked, int32_t pitch, uint8_t* packed, in
 template <class Describe, class Lock, class Unlock>
 d3d9::HRESULT transferrect(direction way, const region& r, int32_t rowbytes, uint8_t* packed, Describe describe,
                            Lock lock, Unlock unlock) {
-    d3d9::D3DSURFACE_DESC desc{};
-    d3d9::HRESULT hr = describe(&desc);
-    if (d3d9::failed(hr)) return hr;
-    hr = checkregion(r, levelextent{desc.Width, desc.Height, 1, desc.Format}, rowbytes);
-    if (d3d9::failed(hr) || empty(r)) return hr;
+    d3d9::HRESULT hr = admit<d3d9::D3DSURFACE_DESC>(r, rowbytes, describe);
+    if (hr != d3d9::S_OK) return hr == d3d9::S_FALSE ? d3d9::S_OK : hr;
     d3d9::RECT rect{r.x, r.y, r.x + r.width, r.y + r.height};
     d3d9::D3DLOCKED_RECT locked{};
     hr = lock(&locked, &rect);
@@ -60,11 +72,8 @@ d3d9::HRESULT transferrect(direction way, const region& r, int32_t rowbytes, uin
 template <class Describe, class Lock, class Unlock>
 d3d9::HRESULT transferbox(direction way, const region& r, int32_t rowbytes, uint8_t* packed, Describe describe,
                           Lock lock, Unlock unlock) {
-    d3d9::D3DVOLUME_DESC desc{};
-    d3d9::HRESULT hr = describe(&desc);
-    if (d3d9::failed(hr)) return hr;
-    hr = checkregion(r, levelextent{desc.Width, desc.Height, desc.Depth, desc.Format}, rowbytes);
-    if (d3d9::failed(hr) || empty(r)) return hr;
+    d3d9::HRESULT hr = admit<d3d9::D3DVOLUME_DESC>(r, rowbytes, describe);
+    if (hr != d3d9::S_OK) return hr == d3d9::S_FALSE ? d3d9::S_OK : hr;
     d3d9::D3DBOX box{d3d9::UINT(r.x), d3d9::UINT(r.y), d3d9::UINT(r.x + r.width), d3d9::UINT(r.y + r.height),
                      d3d9::UINT(r.z), d3d9::UINT(r.z + r.depth)};
     d3d9::D3DLOCKED_BOX locked{};

@@ -1,7 +1,7 @@
 
 /** Memory pools (Java class fa). */
 public final class FaTable extends RastelTable {
-    private fa pool;
+    private fa swept;
 
     public FaTable() {
         super(fa.class);
@@ -10,15 +10,15 @@ public final class FaTable extends RastelTable {
     @Override
     protected void restore() throws Exception {
         super.restore();
-        if (pool == null || pool.nativeid == 0) {
-            pool = new fa();
-            pool.U(0, 4096);
+        if (swept == null || swept.nativeid == 0) {
+            swept = new fa();
+            swept.U(0, 4096);
         }
     }
 
     @Override
     protected void rows() {
-        receivers(() -> new Object[] {pool, new fa()});
+        receivers(() -> new Object[] {swept, new fa()});
         row("U");
         row("o");
         row("a");

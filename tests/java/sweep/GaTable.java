@@ -4,7 +4,6 @@
  */
 public final class GaTable extends RastelTable {
     private ga sprite;
-    private fa pool;
     private ua mask;
 
     public GaTable() {
@@ -14,8 +13,6 @@ public final class GaTable extends RastelTable {
     @Override
     protected void setUp() throws Exception {
         super.setUp();
-        pool = new fa();
-        pool.U(0, 1 << 16);
         mask = SweepObjects.mask(pool);
     }
 

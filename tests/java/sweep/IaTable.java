@@ -3,7 +3,6 @@
 /** The render context's natives (Java class ia). */
 public final class IaTable extends RastelTable {
     private ia fresh;
-    private fa pool;
     private o depth;
     private ua mask;
 
@@ -14,8 +13,6 @@ public final class IaTable extends RastelTable {
     @Override
     protected void setUp() throws Exception {
         super.setUp();
-        pool = new fa();
-        pool.U(0, 1 << 16);
         depth = new o();
         depth.ga(WIDTH, HEIGHT);
         fresh = new ia();

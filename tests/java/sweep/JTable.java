@@ -3,7 +3,6 @@
  * their Java objects; J takes the model as a long handle (0 or live).
  */
 public final class JTable extends RastelTable {
-    private fa pool;
     private j model, other;
 
     public JTable() {
@@ -13,10 +12,6 @@ public final class JTable extends RastelTable {
     @Override
     protected void restore() throws Exception {
         super.restore();
-        if (pool == null || pool.nativeid == 0) {
-            pool = new fa();
-            pool.U(0, 1 << 20);
-        }
         if (model == null || model.nativeid == 0) model = SweepObjects.model(pool);
         if (other == null || other.nativeid == 0) other = SweepObjects.model(pool);
     }

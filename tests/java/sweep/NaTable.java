@@ -1,6 +1,5 @@
 /** The ground (Java class na): built in a pool from height grids, its tiles, shadows and point lights. */
 public final class NaTable extends RastelTable {
-    private fa pool;
     private na ground;
 
     public NaTable() {
@@ -10,10 +9,6 @@ public final class NaTable extends RastelTable {
     @Override
     protected void restore() throws Exception {
         super.restore();
-        if (pool == null || pool.nativeid == 0) {
-            pool = new fa();
-            pool.U(0, 1 << 20);
-        }
         if (ground == null || ground.nativeid == 0) {
             na made = SweepObjects.ground(pool);
             ground = made != null ? made : new na();

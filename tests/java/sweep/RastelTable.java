@@ -1,13 +1,14 @@
 
 /**
- * Base of the renderer's tables: the exceptions its natives document, and a
- * current render context with a 64 x 48 canvas bound, brought back whenever a
- * call destroyed, replaced or unbound it.
+ * Base of the renderer's tables: the exceptions its natives document, a
+ * current render context with a 64 x 48 canvas bound, and a memory pool of
+ * 1 MiB, brought back whenever a call destroyed, replaced or unbound them.
  */
 abstract class RastelTable extends SweepTable {
     static final int WIDTH = 64, HEIGHT = 48;
     ia context;
     c canvas;
+    fa pool;
     private long madeContext, madeCanvas;
 
     RastelTable(Class<?> swept) {
@@ -19,6 +20,16 @@ abstract class RastelTable extends SweepTable {
     protected void setUp() throws Exception {
         Libraries.rastel();
         makeContext();
+        livePool();
+    }
+
+    /** The table's pool, made again when a call destroyed or released it. */
+    fa livePool() {
+        if (pool == null || pool.nativeid == 0) {
+            pool = new fa();
+            pool.U(0, 1 << 20);
+        }
+        return pool;
     }
 
     private void makeContext() {
@@ -41,5 +52,6 @@ abstract class RastelTable extends SweepTable {
     protected void restore() throws Exception {
         if (contextChanged()) makeContext();
         else context.n(canvas);
+        livePool();
     }
 }

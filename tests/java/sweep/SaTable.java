@@ -2,7 +2,6 @@
 /** Render states and the screen primitives (Java class sa); state handles are trusted: 0 or live. */
 public final class SaTable extends RastelTable {
     private sa state;
-    private fa pool;
     private j model, other;
     private na ground;
 
@@ -17,9 +16,7 @@ public final class SaTable extends RastelTable {
             state = new sa();
             state.S(0, 0, 0, 0, 0);
         }
-        if (pool == null) {
-            pool = new fa();
-            pool.U(0, 1 << 16);
+        if (model == null) {
             model = SweepObjects.model(pool);
             other = SweepObjects.model(pool);
             ground = SweepObjects.ground(pool);

@@ -1,6 +1,5 @@
 /** Span masks (Java class ua): built in a pool from row arrays, destroyed. */
 public final class UaTable extends RastelTable {
-    private fa pool;
     private ua mask;
 
     public UaTable() {
@@ -10,10 +9,6 @@ public final class UaTable extends RastelTable {
     @Override
     protected void restore() throws Exception {
         super.restore();
-        if (pool == null || pool.nativeid == 0) {
-            pool = new fa();
-            pool.U(0, 1 << 16);
-        }
         if (mask == null || mask.nativeid == 0) mask = SweepObjects.mask(pool);
     }
 
