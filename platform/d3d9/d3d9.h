@@ -63,7 +63,7 @@ enum : DWORD { D3DQUERYTYPE_EVENT = 8 };
 enum : DWORD { D3DISSUE_END = 1, D3DISSUE_BEGIN = 2 };
 enum : DWORD { D3DGETDATA_FLUSH = 1 };
 enum : DWORD { D3DBACKBUFFER_TYPE_MONO = 0 };
-enum : DWORD { D3DRTYPE_SURFACE = 1, D3DRTYPE_TEXTURE = 3, D3DRTYPE_VOLUMETEXTURE = 4, D3DRTYPE_CUBETEXTURE = 5 };
+enum : DWORD { D3DRTYPE_SURFACE = 1, D3DRTYPE_VOLUME = 2, D3DRTYPE_TEXTURE = 3, D3DRTYPE_VOLUMETEXTURE = 4, D3DRTYPE_CUBETEXTURE = 5 };
 
 // A render state, sampler state or stage state number past these is not one.
 constexpr UINT RENDERSTATE_LIMIT = 256;
@@ -91,6 +91,22 @@ struct D3DLOCKED_BOX {
     int32_t RowPitch;
     int32_t SlicePitch;
     void* pBits;
+};
+
+// What a resource level is: its format and size (Type is a D3DRTYPE_*).
+struct D3DSURFACE_DESC {
+    D3DFORMAT Format;
+    DWORD Type, Usage;
+    D3DPOOL Pool;
+    DWORD MultiSampleType, MultiSampleQuality;
+    UINT Width, Height;
+};
+
+struct D3DVOLUME_DESC {
+    D3DFORMAT Format;
+    DWORD Type, Usage;
+    D3DPOOL Pool;
+    UINT Width, Height, Depth;
 };
 
 struct D3DVIEWPORT9 {
@@ -234,6 +250,7 @@ struct IDirect3D9 : IUnknown {
 };
 
 struct IDirect3DSurface9 : IUnknown {
+    virtual HRESULT GetDesc(D3DSURFACE_DESC* desc) = 0;
     virtual HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
     virtual HRESULT UnlockRect() = 0;
 };
@@ -244,17 +261,20 @@ struct IDirect3DBaseTexture9 : IUnknown {
 };
 
 struct IDirect3DTexture9 : IDirect3DBaseTexture9 {
+    virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;
     virtual HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) = 0;
     virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
     virtual HRESULT UnlockRect(UINT level) = 0;
 };
 
 struct IDirect3DCubeTexture9 : IDirect3DBaseTexture9 {
+    virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;
     virtual HRESULT LockRect(DWORD face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
     virtual HRESULT UnlockRect(DWORD face, UINT level) = 0;
 };
 
 struct IDirect3DVolumeTexture9 : IDirect3DBaseTexture9 {
+    virtual HRESULT GetLevelDesc(UINT level, D3DVOLUME_DESC* desc) = 0;
     virtual HRESULT LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) = 0;
     virtual HRESULT UnlockBox(UINT level) = 0;
 };

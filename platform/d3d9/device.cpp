@@ -168,7 +168,7 @@ public:
         for (UINT l = 0, n = levelsfor(levels, width, height, depth); l < n; ++l)
             volumes.push_back(std::make_unique<Volume>(std::max(1u, width >> l), std::max(1u, height >> l),
                                                        std::max(1u, depth >> l), format));
-        return handout<IDirect3DVolumeTexture9>(new VolumeTexture(std::move(volumes)), out);
+        return handout<IDirect3DVolumeTexture9>(new VolumeTexture(std::move(volumes), pool), out);
     }
 
     HRESULT CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,

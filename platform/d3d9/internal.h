@@ -72,9 +72,11 @@ void hold(T*& slot, T* next) {
 class Surface final : public platform::com::refcounted<IDirect3DSurface9> {
 public:
     Surface(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool, bool lockable);
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
     HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect() override;
 
+    D3DSURFACE_DESC describe() const;
     HRESULT lock(D3DLOCKED_RECT* locked, const RECT* rect);
     HRESULT unlock();
     uint8_t* row(UINT y) { return bits.data() + size_t(y) * pitch; }
@@ -92,7 +94,9 @@ public:
 // A 3D block of texels: one level of a volume texture.
 struct Volume {
     Volume(UINT width, UINT height, UINT depth, D3DFORMAT format);
-    const UINT width, height, depth, bpp, rowpitch, slicepitch;
+    const UINT width, height, depth;
+    const D3DFORMAT format;
+    const UINT bpp, rowpitch, slicepitch;
     std::vector<uint8_t> bits;
     bool locked = false;
 };
@@ -102,6 +106,7 @@ public:
     Texture(std::vector<Surface*> levels, D3DPOOL pool);
     DWORD GetLevelCount() override { return DWORD(levels.size()); }
     void GenerateMipSubLevels() override;
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
     HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override;
     HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect(UINT level) override;
@@ -118,6 +123,7 @@ public:
     explicit CubeTexture(std::vector<Surface*> faces, UINT levels);
     DWORD GetLevelCount() override { return levelcount; }
     void GenerateMipSubLevels() override;
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
     HRESULT LockRect(DWORD face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect(DWORD face, UINT level) override;
 
@@ -130,13 +136,15 @@ protected:
 
 class VolumeTexture final : public platform::com::refcounted<IDirect3DVolumeTexture9> {
 public:
-    explicit VolumeTexture(std::vector<std::unique_ptr<Volume>> levels) : levels(std::move(levels)) {}
+    VolumeTexture(std::vector<std::unique_ptr<Volume>> levels, D3DPOOL pool) : levels(std::move(levels)), pool(pool) {}
     DWORD GetLevelCount() override { return DWORD(levels.size()); }
     void GenerateMipSubLevels() override;
+    HRESULT GetLevelDesc(UINT level, D3DVOLUME_DESC* desc) override;
     HRESULT LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) override;
     HRESULT UnlockBox(UINT level) override;
 
     std::vector<std::unique_ptr<Volume>> levels;
+    const D3DPOOL pool;
 };
 
 template <class Interface>

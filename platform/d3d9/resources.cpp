@@ -10,6 +10,17 @@ Surface::Surface(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL
     : width(width), height(height), format(format), usage(usage), pool(pool), lockable(lockable),
       pitch(pitchfor(width * bytesperpixel(format))), bits(size_t(pitch) * height) {}
 
+D3DSURFACE_DESC Surface::describe() const {
+    return D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, usage, pool, 0, 0, width, height};
+}
+
+HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
+    if (HRESULT hr = enter("Surface.GetDesc", this); failed(hr)) return hr;
+    if (!desc) return D3DERR_INVALIDCALL;
+    *desc = describe();
+    return S_OK;
+}
+
 HRESULT Surface::lock(D3DLOCKED_RECT* locked, const RECT* rect) {
     RECT whole{0, 0, int32_t(width), int32_t(height)};
     const RECT& r = rect ? *rect : whole;
@@ -43,7 +54,7 @@ HRESULT Surface::UnlockRect() {
 }
 
 Volume::Volume(UINT width, UINT height, UINT depth, D3DFORMAT format)
-    : width(width), height(height), depth(depth), bpp(bytesperpixel(format)), rowpitch(pitchfor(width * bpp)),
+    : width(width), height(height), depth(depth), format(format), bpp(bytesperpixel(format)), rowpitch(pitchfor(width * bpp)),
       slicepitch(rowpitch * height), bits(size_t(slicepitch) * depth) {}
 
 Texture::Texture(std::vector<Surface*> levels, D3DPOOL pool) : levels(std::move(levels)), pool(pool) {}
@@ -53,6 +64,13 @@ Texture::~Texture() {
 }
 
 void Texture::GenerateMipSubLevels() { enter("Texture.GenerateMipSubLevels", this); }
+
+HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+    if (HRESULT hr = enter("Texture.GetLevelDesc", this, level); failed(hr)) return hr;
+    if (!desc || level >= levels.size()) return D3DERR_INVALIDCALL;
+    *desc = levels[level]->describe();
+    return S_OK;
+}
 
 HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
     if (HRESULT hr = enter("Texture.GetSurfaceLevel", this, level); failed(hr)) return hr;
@@ -85,6 +103,14 @@ CubeTexture::~CubeTexture() {
 
 void CubeTexture::GenerateMipSubLevels() { enter("CubeTexture.GenerateMipSubLevels", this); }
 
+// Every face of a level has the same description: face 0's.
+HRESULT CubeTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+    if (HRESULT hr = enter("CubeTexture.GetLevelDesc", this, level); failed(hr)) return hr;
+    if (!desc || level >= levelcount) return D3DERR_INVALIDCALL;
+    *desc = surfaces[level]->describe();
+    return S_OK;
+}
+
 HRESULT CubeTexture::LockRect(DWORD face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
     std::vector<uint64_t> args{face, level};
     append(args, rect);
@@ -101,6 +127,14 @@ HRESULT CubeTexture::UnlockRect(DWORD face, UINT level) {
 }
 
 void VolumeTexture::GenerateMipSubLevels() { enter("VolumeTexture.GenerateMipSubLevels", this); }
+
+HRESULT VolumeTexture::GetLevelDesc(UINT level, D3DVOLUME_DESC* desc) {
+    if (HRESULT hr = enter("VolumeTexture.GetLevelDesc", this, level); failed(hr)) return hr;
+    if (!desc || level >= levels.size()) return D3DERR_INVALIDCALL;
+    const Volume& v = *levels[level];
+    *desc = D3DVOLUME_DESC{v.format, D3DRTYPE_VOLUME, 0, pool, v.width, v.height, v.depth};
+    return S_OK;
+}
 
 HRESULT VolumeTexture::LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) {
     std::vector<uint64_t> args{level};

@@ -1,7 +1,8 @@
 // Uploads and downloads of resource contents between native memory that Java
 // owns (packed rows at `data`) and locked Direct3D resources, and the raw lock
-// of vertex and index buffers. A 0 handle or address, or a negative row
-// length or size, is refused before anything is locked.
+// of vertex and index buffers. A 0 handle or address, a region outside the
+// resource level, or a row length past the region's width in bytes (or a
+// negative size) is refused before anything is locked.
 #include "quildx/jni/frame.h"
 #include "quildx/jni/handles.h"
 #include "quildx/transfers.h"
@@ -10,16 +11,16 @@ using namespace quildx;
 
 namespace {
 
-RECT rectangle(jint x, jint y, jint width, jint height) { return RECT{x, y, x + width, y + height}; }
 uint8_t* memoryat(jlong data) { return fromhandle<uint8_t>(data); }
 
 jint texture(direction way, jlong handle, jint level, jint x, jint y, jint width, jint height, jint rowBytes,
              jint flags, jlong data) {
     return on<IDirect3DTexture9>(handle, [&](IDirect3DTexture9& t) {
-        if (!data || rowBytes < 0) return D3DERR_INVALIDCALL;
-        RECT r = rectangle(x, y, width, height);
+        if (!data) return D3DERR_INVALIDCALL;
         return transferrect(
-            way, rowBytes, height, memoryat(data), [&](D3DLOCKED_RECT* l) { return t.LockRect(UINT(level), l, &r, DWORD(flags)); },
+            way, flatregion(x, y, width, height), rowBytes, memoryat(data),
+            [&](D3DSURFACE_DESC* d) { return t.GetLevelDesc(UINT(level), d); },
+            [&](D3DLOCKED_RECT* l, const RECT* r) { return t.LockRect(UINT(level), l, r, DWORD(flags)); },
             [&] { t.UnlockRect(UINT(level)); });
     });
 }
@@ -27,11 +28,13 @@ jint texture(direction way, jlong handle, jint level, jint x, jint y, jint width
 jint cube(direction way, jlong handle, jint face, jint level, jint x, jint y, jint width, jint height, jint rowBytes,
           jint flags, jlong data) {
     return on<IDirect3DCubeTexture9>(handle, [&](IDirect3DCubeTexture9& t) {
-        if (!data || rowBytes < 0) return D3DERR_INVALIDCALL;
-        RECT r = rectangle(x, y, width, height);
+        if (!data) return D3DERR_INVALIDCALL;
         return transferrect(
-            way, rowBytes, height, memoryat(data),
-            [&](D3DLOCKED_RECT* l) { return t.LockRect(DWORD(face), UINT(level), l, &r, DWORD(flags)); },
+            way, flatregion(x, y, width, height), rowBytes, memoryat(data),
+            [&](D3DSURFACE_DESC* d) { return t.GetLevelDesc(UINT(level), d); },
+            [&](D3DLOCKED_RECT* l, const RECT* r) {
+                return t.LockRect(DWORD(face), UINT(level), l, r, DWORD(flags));
+            },
             [&] { t.UnlockRect(DWORD(face), UINT(level)); });
     });
 }
@@ -39,22 +42,22 @@ jint cube(direction way, jlong handle, jint face, jint level, jint x, jint y, ji
 jint surface(direction way, jlong handle, jint x, jint y, jint width, jint height, jint rowBytes, jint flags,
              jlong data) {
     return on<IDirect3DSurface9>(handle, [&](IDirect3DSurface9& s) {
-        if (!data || rowBytes < 0) return D3DERR_INVALIDCALL;
-        RECT r = rectangle(x, y, width, height);
+        if (!data) return D3DERR_INVALIDCALL;
         return transferrect(
-            way, rowBytes, height, memoryat(data), [&](D3DLOCKED_RECT* l) { return s.LockRect(l, &r, DWORD(flags)); },
-            [&] { s.UnlockRect(); });
+            way, flatregion(x, y, width, height), rowBytes, memoryat(data),
+            [&](D3DSURFACE_DESC* d) { return s.GetDesc(d); },
+            [&](D3DLOCKED_RECT* l, const RECT* r) { return s.LockRect(l, r, DWORD(flags)); }, [&] { s.UnlockRect(); });
     });
 }
 
 jint volume(direction way, jlong handle, jint level, jint x, jint y, jint z, jint width, jint height, jint depth,
             jint rowBytes, jint flags, jlong data) {
     return on<IDirect3DVolumeTexture9>(handle, [&](IDirect3DVolumeTexture9& t) {
-        if (!data || rowBytes < 0) return D3DERR_INVALIDCALL;
-        D3DBOX box{UINT(x), UINT(y), UINT(x + width), UINT(y + height), UINT(z), UINT(z + depth)};
+        if (!data) return D3DERR_INVALIDCALL;
         return transferbox(
-            way, rowBytes, height, depth, memoryat(data),
-            [&](D3DLOCKED_BOX* l) { return t.LockBox(UINT(level), l, &box, DWORD(flags)); },
+            way, region{x, y, z, width, height, depth}, rowBytes, memoryat(data),
+            [&](D3DVOLUME_DESC* d) { return t.GetLevelDesc(UINT(level), d); },
+            [&](D3DLOCKED_BOX* l, const D3DBOX* b) { return t.LockBox(UINT(level), l, b, DWORD(flags)); },
             [&] { t.UnlockBox(UINT(level)); });
     });
 }

@@ -46,8 +46,13 @@ class CrashDumpTest {
         File out = work.resolve("out.txt").toFile();
         File err = work.resolve("err.txt").toFile();
         ProcessBuilder builder = new ProcessBuilder(command).redirectOutput(out).redirectError(err);
-        if (jsig) builder.environment().put("LD_PRELOAD", javaHome + "/lib/libjsig.so");
-        else builder.environment().remove("LD_PRELOAD");
+        // The sanitizer build's runtime (JVM_PRELOAD) must come first in every JVM that loads its libraries.
+        List<String> preload = new ArrayList<>();
+        String sanitizer = System.getenv("JVM_PRELOAD");
+        if (sanitizer != null && !sanitizer.isEmpty()) preload.add(sanitizer);
+        if (jsig) preload.add(javaHome + "/lib/libjsig.so");
+        if (preload.isEmpty()) builder.environment().remove("LD_PRELOAD");
+        else builder.environment().put("LD_PRELOAD", String.join(":", preload));
         Process process = builder.start();
         if (!process.waitFor(60, TimeUnit.SECONDS)) {
             process.destroyForcibly().waitFor();

@@ -176,16 +176,17 @@ class QuildxDeviceCallTest {
                 new Call("SetLight", () -> IDirect3DDevice.SetLight(context, 3, light), 0, "Device.SetLight 3" + lightWords),
 
                 new Call("Texture.Upload", () -> IDirect3DTexture.Upload(texture, 1, 1, 2, 3, 4, 0, 16, address), INVALID,
-                        "Texture.LockRect 1 1 2 4 6 16"),  // a default-pool texture cannot be locked
+                        "Texture.GetLevelDesc 1", "Texture.LockRect 1 1 2 4 6 16"),  // a default-pool texture cannot be locked
                 new Call("Texture.Download", () -> IDirect3DTexture.Download(sysTexture, 2, 1, 2, 3, 4, 12, 16, address),
-                        0, "Texture.LockRect 2 1 2 4 6 16", "Texture.UnlockRect 2"),
+                        0, "Texture.GetLevelDesc 2", "Texture.LockRect 2 1 2 4 6 16", "Texture.UnlockRect 2"),
                 new Call("CubeTexture.Upload", () -> IDirect3DCubeTexture.Upload(cube, 5, 0, 1, 2, 3, 4, 12, 32, address),
-                        0, "CubeTexture.LockRect 5 0 1 2 4 6 32", "CubeTexture.UnlockRect 5 0"),
+                        0, "CubeTexture.GetLevelDesc 0", "CubeTexture.LockRect 5 0 1 2 4 6 32", "CubeTexture.UnlockRect 5 0"),
                 new Call("Surface.Download", () -> IDirect3DSurface.Download(system, 1, 2, 3, 4, 12, 16, address), 0,
-                        "Surface.LockRect 1 2 4 6 16", "Surface.UnlockRect"),
+                        "Surface.GetDesc", "Surface.LockRect 1 2 4 6 16", "Surface.UnlockRect"),
                 new Call("VolumeTexture.Upload",
                         () -> IDirect3DVolumeTexture.Upload(volume, 0, 1, 2, 0, 3, 2, 4, 12, 16, address), 0,
-                        "VolumeTexture.LockBox 0 1 2 4 4 0 4 16", "VolumeTexture.UnlockBox 0"),
+                        "VolumeTexture.GetLevelDesc 0", "VolumeTexture.LockBox 0 1 2 4 4 0 4 16",
+                        "VolumeTexture.UnlockBox 0"),
                 new Call("VertexBuffer.Upload", () -> IDirect3DVertexBuffer.Upload(vertices, 8, 16, 0x2000, address), 0,
                         "VertexBuffer.Lock 8 16 8192", "VertexBuffer.Unlock"),
                 new Call("IndexBuffer.Download", () -> IDirect3DIndexBuffer.Download(indices, 4, 8, 16, address), 0,

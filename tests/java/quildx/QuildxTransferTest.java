@@ -170,7 +170,7 @@ class QuildxTransferTest {
         int invalid = QuildxHooks.D3DERR_INVALIDCALL;
 
         QuildxHooks.startLog();
-        assertEquals(invalid, IDirect3DTexture.Upload(texture, 0, 0, 0, 16, 2, 257, 0, in.address), "row past the pitch");
+        assertEquals(invalid, IDirect3DTexture.Upload(texture, 0, 0, 0, 16, 2, 257, 0, in.address), "row past the region");
         assertEquals(invalid, IDirect3DTexture.Upload(texture, 0, 0, 0, 16, 2, -1, 0, in.address), "negative row");
         assertEquals(invalid, IDirect3DTexture.Upload(texture, 0, 0, 0, 16, 2, 64, 0, 0), "no memory");
         assertEquals(invalid, IDirect3DTexture.Upload(0, 0, 0, 0, 16, 2, 64, 0, in.address), "no texture");
@@ -178,14 +178,12 @@ class QuildxTransferTest {
         assertEquals(invalid, IDirect3DVertexBuffer.Upload(vertices, -4, 4, 0, in.address), "negative offset");
         assertEquals(invalid, IDirect3DVertexBuffer.Upload(vertices, 60, 8, 0, in.address), "past the end");
         assertEquals(0, IDirect3DTexture.Upload(texture, 0, 0, 0, 16, 0, 64, 0, in.address), "no rows");
-        assertEquals(invalid, IDirect3DTexture.Upload(texture, 0, 0, 0, 16, -3, 64, 0, in.address),
-                "negative rows: the device refuses the upside-down rectangle");
+        assertEquals(invalid, IDirect3DTexture.Upload(texture, 0, 0, 0, 16, -3, 64, 0, in.address), "negative rows");
         assertArrayEquals(new String[] {
-                "Texture.LockRect 0 0 0 16 2 0", "Texture.UnlockRect 0",
+                "Texture.GetLevelDesc 0", "Texture.GetLevelDesc 0",
                 "VertexBuffer.Lock 60 8 0",
-                "Texture.LockRect 0 0 0 16 0 0", "Texture.UnlockRect 0",
-                "Texture.LockRect 0 0 0 16 " + Long.toUnsignedString(-3L) + " 0",
-        }, QuildxHooks.calls());
+                "Texture.GetLevelDesc 0", "Texture.GetLevelDesc 0",
+        }, QuildxHooks.calls(), "only the buffer, which has no description, is locked");
 
         QuildxHooks.failNext("Texture.LockRect", 0x8876021C, 1);
         assertEquals(0x8876021C, IDirect3DTexture.Download(texture, 0, 0, 0, 16, 16, 64, 0, out.address));
@@ -194,5 +192,69 @@ class QuildxTransferTest {
         assertArrayEquals(new byte[2048], out.bytes(), "nothing reached the texture");
         in.assertGuardsIntact();
         out.assertGuardsIntact();
+    }
+
+    /** One resource kind's transfer over its level 0 (face 1, slice 1 of a volume). */
+    interface Transfer {
+        int call(boolean upload, int x, int y, int width, int height, int rowBytes, long data);
+    }
+
+    record Kind(String name, int width, int height, Transfer transfer) {}
+
+    record RegionCase(String what, int x, int y, int width, int height, int rowBytes, int expected, int copied) {}
+
+    @Test
+    void regionsOutsideTheLevelAndRowsPastTheRegionAreRefusedBeforeLocking() {
+        int invalid = QuildxHooks.D3DERR_INVALIDCALL;
+        long texture = keep(IDirect3DDevice.CreateTexture(context, 64, 48, 1, 0, A8R8G8B8, MANAGED));
+        long cube = keep(IDirect3DDevice.CreateCubeTexture(context, 64, 1, 0, A8R8G8B8, MANAGED));
+        long surface = keep(IDirect3DDevice.CreateOffscreenPlainSurface(context, 64, 48, A8R8G8B8, SYSTEMMEM));
+        long volume = keep(IDirect3DDevice.CreateVolumeTexture(context, 64, 48, 2, 1, 0, A8R8G8B8, MANAGED));
+        // Every level's rows fill the 256-byte pitch exactly: a row past the
+        // region's width runs into the next row, or off the last one.
+        List<Kind> kinds = List.of(
+                new Kind("texture", 64, 48, (up, x, y, w, h, row, data) -> up
+                        ? IDirect3DTexture.Upload(texture, 0, x, y, w, h, row, 0, data)
+                        : IDirect3DTexture.Download(texture, 0, x, y, w, h, row, 0, data)),
+                new Kind("cube", 64, 64, (up, x, y, w, h, row, data) -> up
+                        ? IDirect3DCubeTexture.Upload(cube, 1, 0, x, y, w, h, row, 0, data)
+                        : IDirect3DCubeTexture.Download(cube, 1, 0, x, y, w, h, row, 0, data)),
+                new Kind("surface", 64, 48, (up, x, y, w, h, row, data) -> up
+                        ? IDirect3DSurface.Upload(surface, x, y, w, h, row, 0, data)
+                        : IDirect3DSurface.Download(surface, x, y, w, h, row, 0, data)),
+                new Kind("volume", 64, 48, (up, x, y, w, h, row, data) -> up
+                        ? IDirect3DVolumeTexture.Upload(volume, 0, x, y, 1, w, h, 1, row, 0, data)
+                        : IDirect3DVolumeTexture.Download(volume, 0, x, y, 1, w, h, 1, row, 0, data)));
+        for (Kind k : kinds) {
+            int w = k.width(), h = k.height();
+            RegionCase[] cases = {
+                    new RegionCase("last texel, the pitch as row length", w - 1, h - 1, 1, 1, 256, invalid, 0),
+                    new RegionCase("0 wide, 16-byte rows", 0, 0, 0, 4, 16, invalid, 0),
+                    new RegionCase("0 wide, 32-byte rows", 5, 5, 0, 1, 32, invalid, 0),
+                    new RegionCase("0 wide, no row length: nothing", 0, 0, 0, 4, 0, 0, 0),
+                    new RegionCase("0 high: nothing", 0, 0, 4, 0, 16, 0, 0),
+                    new RegionCase("past the right edge", w - 1, 0, 2, 1, 8, invalid, 0),
+                    new RegionCase("past the bottom", 0, h - 1, 1, 2, 4, invalid, 0),
+                    new RegionCase("x + width wraps", Integer.MAX_VALUE, 0, 1, 1, 4, invalid, 0),
+                    new RegionCase("negative y", 0, -1, 1, 1, 4, invalid, 0),
+                    new RegionCase("last texel alone", w - 1, h - 1, 1, 1, 4, 0, 4),
+            };
+            for (RegionCase c : cases) {
+                String what = k.name() + ", " + c.what();
+                // as much memory as the largest region that copies anything needs
+                Memory in = Memory.pattern(4, 11), out = new Memory(4);
+                QuildxHooks.startLog();
+                assertEquals(c.expected(), k.transfer().call(true, c.x(), c.y(), c.width(), c.height(), c.rowBytes(),
+                        in.address), what + ", upload");
+                assertEquals(c.expected(), k.transfer().call(false, c.x(), c.y(), c.width(), c.height(), c.rowBytes(),
+                        out.address), what + ", download");
+                boolean locked = Arrays.stream(QuildxHooks.calls()).anyMatch(call -> call.contains("Lock"));
+                assertEquals(c.copied() > 0, locked, what + ": locked " + Arrays.toString(QuildxHooks.calls()));
+                byte[] expected = new byte[4];
+                System.arraycopy(in.bytes(), 0, expected, 0, c.copied());
+                assertArrayEquals(expected, out.bytes(), what + ": what came back");
+                out.assertGuardsIntact();
+            }
+        }
     }
 }
