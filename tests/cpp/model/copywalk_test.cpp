@@ -81,15 +81,7 @@ protected:
         m->facelabels = group(facelabels);
         return m;
     }
-    labelgroup group(const std::vector<std::vector<uint16_t>>& labels) {
-        std::vector<int32_t> counts;
-        for (const auto& l : labels) counts.push_back(int32_t(l.size()));
-        labelgroup g = labelgroup::build(int32_t(labels.size()), counts.data(), arena);
-        int32_t k = 0;
-        for (const auto& l : labels)
-            for (uint16_t member : l) g.memberdata()[k++] = member;
-        return g;
-    }
+    labelgroup group(const std::vector<std::vector<uint16_t>>& labels) { return buildlabels(arena, labels); }
 };
 
 TEST_F(copywalk, copiesandeditsfollowtheshareandprivaterules) {

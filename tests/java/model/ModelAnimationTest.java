@@ -2,33 +2,14 @@ import static org.junit.jupiter.api.Assertions.*;
 
 import java.util.List;
 import java.util.function.Consumer;
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import modelhooks.ModelHooks;
 
 /** The animation natives of j (J, i, YA, the C++ export A) and its shadow native p. */
-class ModelAnimationTest {
+class ModelAnimationTest extends ModelPoolFixture {
     static final int FM_CHANGE_X = 0x1, FM_ANIMATE_VERTICES = 0x20, FM_ANIMATE_NORMALS = 0x200,
         FM_GETSHADOW = 0x40000;
     static final String NORMALS = "Attempted to animate normals when function mask doesn't contain FM_ANIMATE_NORMALS: ";
-
-    ia context;
-    fa pool;
-
-    @BeforeEach
-    void makeContextAndPool() {
-        context = new ia();
-        context.q(new Object(), 0, 0);
-        pool = new fa();
-        pool.U(0, 1 << 16);
-    }
-
-    @AfterEach
-    void destroyContextAndPool() {
-        pool.o(0);
-        context.o(0);
-    }
 
     /** Vertices (0,0,0), (50,0,0), (0,50,0) with labels 0, 0, 1 and masks 1, 1, 2; one face. */
     j built(int mask) {
