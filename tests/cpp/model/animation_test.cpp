@@ -19,8 +19,6 @@ using namespace rastel;
 
 namespace {
 
-using members = std::vector<std::vector<uint16_t>>;
-
 // The elementary turns, as plain formulas; `back` turns z the other way.
 float4 rz(float4 v, int32_t a, bool back = false) {
     float s = sintable[a & 16383], c = costable[a & 16383];
@@ -67,15 +65,7 @@ protected:
         m->billboardlabels = group({{1}, {0, 1}});
         return m;
     }
-    labelgroup group(const members& labels) {
-        std::vector<int32_t> counts;
-        for (const auto& l : labels) counts.push_back(int32_t(l.size()));
-        labelgroup g = labelgroup::build(int32_t(labels.size()), counts.data(), arena);
-        int32_t k = 0;
-        for (const auto& l : labels)
-            for (uint16_t member : l) g.memberdata()[k++] = member;
-        return g;
-    }
+    labelgroup group(const std::vector<std::vector<uint16_t>>& labels) { return buildlabels(arena, labels); }
     static float4 at(const ownedmodel& m, int v) { return m->positiondata()[v]; }
     static std::vector<float> positions(const ownedmodel& m) {
         const float* p = m->positions.as<float>();

@@ -40,6 +40,17 @@ rastel::allocatedmemory arenacopy(rastel::memorymanager& arena, const std::vecto
     return block;
 }
 
+// A label group holding labels 0 .. n - 1 with these members, in order.
+inline rastel::labelgroup buildlabels(rastel::memorymanager& arena, const std::vector<std::vector<uint16_t>>& labels) {
+    std::vector<int32_t> counts;
+    for (const auto& l : labels) counts.push_back(static_cast<int32_t>(l.size()));
+    rastel::labelgroup group = rastel::labelgroup::build(static_cast<int32_t>(labels.size()), counts.data(), arena);
+    int32_t k = 0;
+    for (const auto& l : labels)
+        for (uint16_t member : l) group.memberdata()[k++] = member;
+    return group;
+}
+
 inline rastel::ownedmodel buildmesh(rastel::memorymanager& arena, const meshspec& spec) {
     using namespace rastel;
     ownedmodel m(createmodel());

@@ -1,8 +1,6 @@
 import static org.junit.jupiter.api.Assertions.*;
 
 import java.util.Arrays;
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import modelhooks.ModelHooks;
 
@@ -11,10 +9,7 @@ import modelhooks.ModelHooks;
  * texture lookups reach Java through the context's callbacks, and bad input
  * raises with the Java object and the pool untouched.
  */
-class ModelBuildTest {
-    ia context;
-    fa pool;
-
+class ModelBuildTest extends ModelPoolFixture {
     /** Java's arguments of one construction; null arrays are absent. */
     static class Mesh {
         int vertexCount, normalCount;
@@ -55,20 +50,6 @@ class ModelBuildTest {
                     null, null, null, null, null, null, null, null, null, null, triangles, triangleCount, extraCount,
                     mask, flags, lightness, contrast, billboards);
         }
-    }
-
-    @BeforeEach
-    void makeContextAndPool() {
-        context = new ia();
-        context.q(new Object(), 0, 0);
-        pool = new fa();
-        pool.U(0, 1 << 16);
-    }
-
-    @AfterEach
-    void destroyContextAndPool() {
-        pool.o(0);
-        context.o(0);
     }
 
     static int[] uniform(int colour) {

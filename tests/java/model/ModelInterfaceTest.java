@@ -2,31 +2,12 @@ import static org.junit.jupiter.api.Assertions.*;
 
 import java.util.List;
 import java.util.function.Consumer;
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import modelhooks.ModelHooks;
 
 /** The natives of j that edit and query a built model, and their bad-input rows. */
-class ModelInterfaceTest {
+class ModelInterfaceTest extends ModelPoolFixture {
     static final int FM_CHANGE_X = 0x1, FM_CHANGE_Y = 0x2, FM_CHANGE_Z = 0x4, FM_ANIMATE_VERTICES = 0x20;
-
-    ia context;
-    fa pool;
-
-    @BeforeEach
-    void makeContextAndPool() {
-        context = new ia();
-        context.q(new Object(), 0, 0);
-        pool = new fa();
-        pool.U(0, 1 << 16);
-    }
-
-    @AfterEach
-    void destroyContextAndPool() {
-        pool.o(0);
-        context.o(0);
-    }
 
     /** Three vertices (0,0,0), (50,0,0), (0,50,0); one face. */
     j built(int mask) {
