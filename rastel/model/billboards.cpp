@@ -1,7 +1,7 @@
 #include "rastel/model/billboards.h"
 
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/textureslot.h"
+#include "rastel/canvas/texturecache/textureslot.h"
 #include "rastel/canvas/viewmath.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/blitsprite.h"
