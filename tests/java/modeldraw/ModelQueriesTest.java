@@ -1,8 +1,6 @@
 import static org.junit.jupiter.api.Assertions.*;
 
 import java.util.Arrays;
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 
 /**
@@ -10,42 +8,8 @@ import org.junit.jupiter.api.Test;
  * transformed triangles (sa.L) and light sharing (sa.ia), their results
  * reaching Java.
  */
-class ModelQueriesTest {
-    static final int W = 64, H = 64;
-    static final float[] IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    // Model (x, y, z) lands on pixel (32 + x, 32 + y) at depth 0.5 + 0.5 z.
-    static final float[] PROJECTION = {1 / 32f, 0, 0, 0, 0, 1 / 32f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+class ModelQueriesTest extends ModelDrawTarget {
     static final int FM_SHARELIGHT = 0x10000;
-    ia context;
-    fa pool;
-    c canvas;
-    sa state;
-
-    @BeforeEach
-    void create() {
-        context = new ia();
-        context.q(null, 0, 0);
-        pool = new fa();
-        pool.U(0, 1 << 16);
-        canvas = new c();
-        canvas.ja(0, null, W, H);
-        context.n(canvas);
-        context.UA(0f, 1f);
-        context.BA(IDENTITY);
-        context.AA(PROJECTION);
-        context.p(0, 0, 0);  // no fog: this projection would fog everything
-        state = new sa();
-        state.S(0, 0, 0, 0, 0);
-    }
-
-    @AfterEach
-    void destroy() {
-        state.ua(state.nativeid, 0);
-        context.n(null);
-        canvas.o(0);
-        pool.o(0);
-        context.o(0);
-    }
 
     /** One face on screen at (22, 22), (22, 42), (42, 22). */
     static ModelArrays triangle() {
@@ -57,7 +21,8 @@ class ModelQueriesTest {
      * flat face the model has face normals, and the sun lights its corners.
      */
     static ModelArrays litTriangle() {
-        ModelArrays arrays = new ModelArrays().vertices(-10, -10, 0, -10, 10, 0, 10, -10, 0).faces(100, 0, 1, 2, 0, 2, 1);
+        ModelArrays arrays = new ModelArrays().vertices(-10, -10, 0, -10, 10, 0, 10, -10, 0)
+                .faces(100, 0, 1, 2, 0, 2, 1);
         arrays.types = new byte[] {0, 1};
         return arrays;
     }
@@ -154,11 +119,5 @@ class ModelQueriesTest {
         } finally {
             for (j m : new j[] {a, b, plain, lit, alone, twin}) m.o(0);
         }
-    }
-
-    int[] drawn(j model) {
-        context.n(canvas);
-        sa.fa(state.nativeid, model.nativeid, IDENTITY, null, 0);
-        return context.Y(0, 0, W, H);
     }
 }
