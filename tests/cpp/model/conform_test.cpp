@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "context/fakejni.h"
+#include "support/fakejni.h"
 #include "modelfixture.h"
 #include "rastel/jni/binding.h"
 #include "rastel/ground/ground.h"
@@ -285,9 +285,11 @@ namespace {
 struct nativeidjni : fakejni {
     std::string thrown;
     nativeidjni() {
-        functions.GetObjectClass = [](JNIEnv* e, jobject) -> jclass { return reinterpret_cast<jclass>(&of(e)->vm); };
+        functions.GetObjectClass = [](JNIEnv* e, jobject) -> jclass {
+            return reinterpret_cast<jclass>(&of(e)->functions);
+        };
         functions.GetFieldID = [](JNIEnv* e, jclass, const char*, const char*) -> jfieldID {
-            return reinterpret_cast<jfieldID>(&of(e)->vm);
+            return reinterpret_cast<jfieldID>(&of(e)->functions);
         };
         functions.GetLongField = [](JNIEnv*, jobject o, jfieldID) -> jlong { return *reinterpret_cast<jlong*>(o); };
         functions.FindClass = [](JNIEnv* e, const char* name) -> jclass {
@@ -309,7 +311,7 @@ TEST_F(conform, NativeLooksUpModelAndGroundsInOrder) {
     ownedmodel m = mesh({float4(0, 0, 0, 1), float4(3, -5, 3, 1)}, FM_CHANGE_Y);
     jlong modelid = pointertolong(m.get()), groundid = pointertolong(g.g.get()), none = 0;
     nativeidjni java;
-    JNIEnv* env = &java.env;
+    JNIEnv* env = java.jnienv();
     jobject self = nativeidjni::javaobject(modelid), ground = nativeidjni::javaobject(groundid);
     jobject empty = nativeidjni::javaobject(none);
     struct row {
