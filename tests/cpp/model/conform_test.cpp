@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "support/fakejni.h"
 #include "modelfixture.h"
+#include "rastel/jni/binding.h"
 #include "rastel/ground/ground.h"
 #include "rastel/model/functionmask.h"
 #include "rastel/util/exception/exception.h"
@@ -269,4 +272,71 @@ TEST_F(conform, StaleBoundsAfterATranslation) {
     ASSERT_EQ(1, m->boundsvalid);
     m->conformtoground(1, 0, *g, nullptr, 0, 0, 0);
     EXPECT_EQ((std::vector<float>{30, 0}), ys(*m));
+}
+
+// ---- Java_j_ta through a JNIEnv of our own ----
+
+extern "C" JNIEXPORT void JNICALL Java_j_ta(JNIEnv*, jobject, jint, jint, jobject, jobject, jint, jint, jint);
+
+namespace {
+
+// Java objects are addresses of their "nativeid" longs; the class of the
+// last exception raised is kept.
+struct nativeidjni : fakejni {
+    std::string thrown;
+    nativeidjni() {
+        functions.GetObjectClass = [](JNIEnv* e, jobject) -> jclass {
+            return reinterpret_cast<jclass>(&of(e)->functions);
+        };
+        functions.GetFieldID = [](JNIEnv* e, jclass, const char*, const char*) -> jfieldID {
+            return reinterpret_cast<jfieldID>(&of(e)->functions);
+        };
+        functions.GetLongField = [](JNIEnv*, jobject o, jfieldID) -> jlong { return *reinterpret_cast<jlong*>(o); };
+        functions.FindClass = [](JNIEnv* e, const char* name) -> jclass {
+            static_cast<nativeidjni*>(of(e))->thrown = name;
+            return reinterpret_cast<jclass>(&of(e)->functions);
+        };
+        functions.ThrowNew = [](JNIEnv* e, jclass, const char*) -> jint {
+            of(e)->pending = true;
+            return 0;
+        };
+    }
+    static jobject javaobject(jlong& nativeid) { return reinterpret_cast<jobject>(&nativeid); }
+};
+
+}  // namespace
+
+TEST_F(conform, NativeLooksUpModelAndGroundsInOrder) {
+    testground g = level(3, 3, 4, 30);
+    ownedmodel m = mesh({float4(0, 0, 0, 1), float4(3, -5, 3, 1)}, FM_CHANGE_Y);
+    jlong modelid = pointertolong(m.get()), groundid = pointertolong(g.g.get()), none = 0;
+    nativeidjni java;
+    JNIEnv* env = java.jnienv();
+    jobject self = nativeidjni::javaobject(modelid), ground = nativeidjni::javaobject(groundid);
+    jobject empty = nativeidjni::javaobject(none);
+    struct row {
+        const char* what;
+        jobject self, first, second;
+        int32_t mode;
+        const char* exception;  // empty: none
+        bool changed;
+    } rows[] = {
+        {"null first ground: nothing, not even the model", nullptr, nullptr, ground, 1, "", false},
+        {"model without a model", empty, ground, nullptr, 1, "java/lang/NullPointerException", false},
+        {"first ground without a ground", self, empty, nullptr, 1, "java/lang/NullPointerException", false},
+        {"second ground without a ground", self, ground, empty, 5, "java/lang/NullPointerException", false},
+        {"missing bits for mode 3", self, ground, nullptr, 3, "java/lang/IllegalStateException", false},
+        {"mode 4 without a second ground", self, ground, nullptr, 4, "", false},
+        {"mode 1", self, ground, nullptr, 1, "", true},
+    };
+    for (const row& r : rows) {
+        java.thrown.clear();
+        java.pending = false;
+        const std::vector<float4> before = positions(*m);
+        Java_j_ta(env, r.self, r.mode, 0, r.first, r.second, 0, 10, 0);
+        EXPECT_EQ(std::string(r.exception), java.thrown) << r.what;
+        EXPECT_EQ(!java.thrown.empty(), java.pending) << r.what;
+        EXPECT_EQ(!r.changed, same(before, *m)) << r.what;
+    }
+    EXPECT_EQ((std::vector<float>{20, 15}), ys(*m));
 }

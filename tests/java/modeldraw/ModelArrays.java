@@ -1,15 +1,17 @@
 /**
  * Untextured models built by j.ZA from plain arrays for the draw and query
- * tests: positions, faces with HSL colours, optional alphas and billboards
- * (seven ints each, then one label each).
+ * tests: positions, faces with HSL colours, optional alphas, triangle lists
+ * and billboards (seven ints each, then one label each).
  */
 final class ModelArrays {
     int[] x, y, z;
     short[] a, b, c;
     short[] colours;
-    byte[] alphas;
+    byte[] types, alphas;
     int mask = -1;
     int[] billboards;
+    int[] triangles;
+    int triangleCount, extraCount;
 
     ModelArrays vertices(int... xyz) {
         int n = xyz.length / 3;
@@ -42,9 +44,9 @@ final class ModelArrays {
 
     j build(fa pool) {
         j model = new j();
-        model.ZA(0, pool, x.length, x.length, x, y, z, null, null, a.length, a, b, c, null, null, alphas, null,
+        model.ZA(0, pool, x.length, x.length, x, y, z, null, null, a.length, a, b, c, types, null, alphas, null,
                 colours, null, null, (byte) 0, null, 0, null, null, null, null, null, null, null, null, null, null,
-                null, null, null, 0, 0, mask, 0, 128, 768, billboards);
+                null, null, triangles, triangleCount, extraCount, mask, 0, 128, 768, billboards);
         return model;
     }
 }
