@@ -1,4 +1,4 @@
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 
 namespace rastel {
 

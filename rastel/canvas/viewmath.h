@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendertarget.h"
 
 namespace rastel {

@@ -7,7 +7,7 @@
 #include "rastel/canvas/viewmath.h"
 #include "rastel/model/faceloops.h"
 #include "rastel/model/model.h"
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
