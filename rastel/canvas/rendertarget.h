@@ -37,7 +37,7 @@ extern float4 viewportoffset;
 // Lanes: x + width, y + height, trunc(maxdepth * 32767), trunc(mindepth *
 // 32767), x, y, 0, 0; each the low 16 bits of its integer. Screen vertices
 // packed into int16 lanes are compared with it to reject whole primitives.
-extern int16x8 cullbox;
+extern i16x8 cullbox;
 
 // Fog: a vertex at screen depth z has fog factor
 // clamp((z - fogstart) * fogscale, 0, 1).

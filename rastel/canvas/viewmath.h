@@ -3,8 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendertarget.h"
+#include "rastel/util/simd/float4.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
@@ -40,7 +41,7 @@ inline __m128 transformpoint(const float* m, __m128 xyz) {
 // viewport: (x, y, depth, 1).
 inline __m128 screenproject(__m128 clip) {
     __m128 w = _mm_shuffle_ps(clip, clip, _MM_SHUFFLE(3, 3, 3, 3));
-    __m128 n = _mm_or_ps(_mm_div_ps(clip, w), _mm_and_ps(clip, zsignmask.loadps()));
+    __m128 n = _mm_or_ps(_mm_div_ps(clip, w), _mm_and_ps(clip, _mm_castsi128_ps(simd::load(zsignmask))));
     return _mm_add_ps(_mm_mul_ps(n, viewportscale.load()), viewportoffset.load());
 }
 
@@ -49,8 +50,5 @@ float4 colourvector(uint32_t colour);
 
 // How many times size halves while above 1: floor(log2(size)), 0 below 2.
 int32_t shadowshiftfor(int32_t size);
-
-// Truncated toward zero by the processor: out-of-range and NaN give INT32_MIN.
-int32_t truncatetoint(float value);
 
 }  // namespace rastel

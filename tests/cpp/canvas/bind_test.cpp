@@ -163,12 +163,12 @@ TEST(ViewportTest, ScaleOffsetAndCullBox) {
     EXPECT_EQ(0.5f, viewportoffset.z);
     EXPECT_EQ(0.0f, viewportoffset.w);
     const int16_t lanes[8] = {310, 220, 32767, 0, 10, 20, 0, 0};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(lanes[i], cullbox.lane[i]) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(lanes[i], cullbox.word[i]) << i;
 
     // Lanes keep the low 16 bits; out-of-range depths give the processor's 0x80000000.
     setviewport({-3, 70000, 5, 1, -0.5f, 1e10f});
     const int16_t wrapped[8] = {2, int16_t(70001 & 0xFFFF), 0, -16383, -3, int16_t(70000 & 0xFFFF), 0, 0};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(wrapped[i], cullbox.lane[i]) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(wrapped[i], cullbox.word[i]) << i;
 }
 
 TEST(ViewportTest, ClampKeepsTheViewportOnTheTarget) {
