@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "rastel/canvas/buffers.h"
 #include "rastel/util/simd/float4.h"
 
 namespace rastel {
@@ -52,12 +53,10 @@ extern float fardistance;              // 0.0 at load
 extern int32_t drawnmodels;
 
 // Which buffers are bound: the first choice of every 3D drawing path.
-enum class bufferconfig : int { none, colourdepth, colouronly, depthonly };
-
-inline bufferconfig currentbuffers() {
+inline buffers currentbuffers() {
     if (currentcolourbuffer != nullptr)
-        return currentdepthbuffer != nullptr ? bufferconfig::colourdepth : bufferconfig::colouronly;
-    return currentdepthbuffer != nullptr ? bufferconfig::depthonly : bufferconfig::none;
+        return currentdepthbuffer != nullptr ? buffers::colourdepth : buffers::colouronly;
+    return currentdepthbuffer != nullptr ? buffers::depthonly : buffers::none;
 }
 
 }  // namespace rastel

@@ -30,8 +30,8 @@ int32_t wrappedabs(int32_t v) {
 
 void drawmodel(model& m, renderstate& state, const float* transform, int32_t* extent) {
     if (m.facecount == 0) return;
-    const bufferconfig bound = currentbuffers();
-    if (bound == bufferconfig::none) return;
+    const buffers bound = currentbuffers();
+    if (bound == buffers::none) return;
     rendercontext& context = requirecurrentcontext();
 
     alignas(16) float combined[16];
@@ -80,10 +80,7 @@ void drawmodel(model& m, renderstate& state, const float* transform, int32_t* ex
 
     const bool pointlights = (m.flags & modelpointlit) != 0 && context.lightcount > 0;
     const bool fog = context.fogdistance > 0.0f && fardepth > fogstart;
-    const buffers b = bound == bufferconfig::colourdepth ? buffers::colourdepth
-                      : bound == bufferconfig::colouronly ? buffers::colouronly
-                                                          : buffers::depthonly;
-    choosefaceloop(pointlights, fog, context.heightblendenabled, b)(m, state, transform);
+    choosefaceloop(pointlights, fog, context.heightblendenabled, bound)(m, state, transform);
 }
 
 }  // namespace rastel

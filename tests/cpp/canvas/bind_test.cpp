@@ -35,7 +35,7 @@ TEST_F(BindTest, BindingACanvasClearsItAndResetsClipAndViewport) {
     EXPECT_EQ(target.colourbuffer, currentcolourbuffer);
     EXPECT_EQ(target.depthbuffer, currentdepthbuffer);
     EXPECT_EQ(21, currentstride);
-    EXPECT_EQ(bufferconfig::colourdepth, currentbuffers());
+    EXPECT_EQ(buffers::colourdepth, currentbuffers());
     EXPECT_TRUE(context->isvalid());
 
     // Binding nothing keeps the size and clip, drops the buffers.
@@ -46,7 +46,7 @@ TEST_F(BindTest, BindingACanvasClearsItAndResetsClipAndViewport) {
     EXPECT_EQ(21, context->width);
     EXPECT_EQ(2, context->clipleft);
     EXPECT_EQ(21, viewport.width);
-    EXPECT_EQ(bufferconfig::none, currentbuffers());
+    EXPECT_EQ(buffers::none, currentbuffers());
 }
 
 TEST_F(BindTest, SpritesAndDepthTargetsBindWithoutClearing) {
@@ -64,14 +64,14 @@ TEST_F(BindTest, SpritesAndDepthTargetsBindWithoutClearing) {
     EXPECT_EQ(6, currentstride);
     EXPECT_EQ(&colour, context->boundsprite);
     EXPECT_EQ(depth, context->bounddepthtarget);
-    EXPECT_EQ(bufferconfig::colourdepth, currentbuffers());
+    EXPECT_EQ(buffers::colourdepth, currentbuffers());
 
     context->bindsprite(nullptr, depth);  // depth alone: its size and stride
     EXPECT_EQ(8, context->width);
     EXPECT_EQ(5, context->height);
     EXPECT_EQ(8, currentstride);
     EXPECT_EQ(nullptr, context->colourbuffer);
-    EXPECT_EQ(bufferconfig::depthonly, currentbuffers());
+    EXPECT_EQ(buffers::depthonly, currentbuffers());
     EXPECT_EQ(8, context->clipright);
 
     context->bindsprite(nullptr, nullptr);  // neither: size kept, stride 0
