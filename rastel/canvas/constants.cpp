@@ -1,4 +1,4 @@
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 
 namespace rastel {
 
@@ -9,6 +9,6 @@ const float4 identityrows[4] = {
     {0.0f, 0.0f, 0.0f, 1.0f},
 };
 
-const int32x4 zsignmask = {{0u, 0u, 0x80000000u, 0u}};
+const u32x4 zsignmask = {{0u, 0u, 0x80000000u, 0u}};
 
 }  // namespace rastel

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
 
 namespace rastel {

@@ -9,7 +9,7 @@ int32_t currentstride = 0;
 viewportrecord viewport = {0, 0, 0, 0, 0.0f, 0.0f};
 float4 viewportscale;
 float4 viewportoffset;
-int16x8 cullbox = {};
+i16x8 cullbox = {};
 
 float fogstart = 1.0f;
 float fogscale = 0.0f;

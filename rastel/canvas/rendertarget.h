@@ -9,7 +9,8 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/canvas/buffers.h"
+#include "rastel/util/simd/float4.h"
 
 namespace rastel {
 
@@ -37,7 +38,7 @@ extern float4 viewportoffset;
 // Lanes: x + width, y + height, trunc(maxdepth * 32767), trunc(mindepth *
 // 32767), x, y, 0, 0; each the low 16 bits of its integer. Screen vertices
 // packed into int16 lanes are compared with it to reject whole primitives.
-extern int16x8 cullbox;
+extern i16x8 cullbox;
 
 // Fog: a vertex at screen depth z has fog factor
 // clamp((z - fogstart) * fogscale, 0, 1).
@@ -52,12 +53,10 @@ extern float fardistance;              // 0.0 at load
 extern int32_t drawnmodels;
 
 // Which buffers are bound: the first choice of every 3D drawing path.
-enum class bufferconfig : int { none, colourdepth, colouronly, depthonly };
-
-inline bufferconfig currentbuffers() {
+inline buffers currentbuffers() {
     if (currentcolourbuffer != nullptr)
-        return currentdepthbuffer != nullptr ? bufferconfig::colourdepth : bufferconfig::colouronly;
-    return currentdepthbuffer != nullptr ? bufferconfig::depthonly : bufferconfig::none;
+        return currentdepthbuffer != nullptr ? buffers::colourdepth : buffers::colouronly;
+    return currentdepthbuffer != nullptr ? buffers::depthonly : buffers::none;
 }
 
 }  // namespace rastel

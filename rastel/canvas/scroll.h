@@ -12,7 +12,7 @@ struct rendercontext;
 // width * height elements, by width * dy + dx elements; rows wrap into each
 // other, elements no source reaches keep their values, clip and viewport
 // play no part.
-template <bufferconfig buffers>
+template <buffers bound>
 void scrolltarget(rendercontext& context, int32_t dx, int32_t dy);
 
 // Chooses the member by the bound buffers; neither bound: nothing.

@@ -1,12 +1,11 @@
 #include "rastel/canvas/shadow.h"
 
-#include <xmmintrin.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "rastel/util/exception/exception.h"
 #include "rastel/util/memorymanager/memorymanager.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
@@ -16,16 +15,12 @@ struct corner {
     int32_t row, column;
 };
 
-// Approximate reciprocal, about 12 bits, as every edge step of the renderer.
-float reciprocal12(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x))); }
-
-int32_t truncated(float x) { return _mm_cvttss_si32(_mm_set_ss(x)); }
-
-// Columns per row from a to b; a flat edge gets a huge step that never comes
+// Columns per row from a to b, by the reciprocal estimate of every edge step
+// of the renderer; a flat edge gets a huge step that never comes
 // into play because its half has no rows. 1e-6 has bits 0x358637BD.
 float edgestep(const corner& a, const corner& b) {
     float rows = static_cast<float>(b.row - a.row);
-    return static_cast<float>(b.column - a.column) * reciprocal12(std::max(rows, 1e-6f));
+    return static_cast<float>(b.column - a.column) * simd::reciprocal12(std::max(rows, 1e-6f));
 }
 
 struct edge {
@@ -47,8 +42,8 @@ void fillhalf(uint8_t* map, int32_t stride, int32_t maprows, int32_t first, int3
     }
     int32_t stop = std::min(end, maprows);
     for (int32_t row = start; row < stop; ++row) {
-        int32_t lx = std::max(truncated(left.x), 0);
-        int32_t rx = std::min(truncated(right.x), stride);
+        int32_t lx = std::max(simd::truncatetoint(left.x), 0);
+        int32_t rx = std::min(simd::truncatetoint(right.x), stride);
         if (rx > lx) std::memset(map + static_cast<int64_t>(row) * stride + lx, 1, static_cast<size_t>(rx - lx));
         left.x += left.step;
         right.x += right.step;

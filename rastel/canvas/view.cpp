@@ -85,8 +85,8 @@ void setsun(rendercontext& context, uint32_t colour, float sunlit, float sunback
     context.sundirection[2] = z * inverse;
     context.sunlit = sunlit;
     context.sunback = sunback;
-    context.shadowslopex = truncatetoint((context.sundirection[0] * 256.0f) / context.sundirection[1]);
-    context.shadowslopez = truncatetoint((context.sundirection[2] * 256.0f) / context.sundirection[1]);
+    context.shadowslopex = simd::truncatetoint((context.sundirection[0] * 256.0f) / context.sundirection[1]);
+    context.shadowslopez = simd::truncatetoint((context.sundirection[2] * 256.0f) / context.sundirection[1]);
 }
 
 void setshadowsize(rendercontext& context, int32_t size) { context.shadowshift = shadowshiftfor(size); }

@@ -42,10 +42,7 @@ float projecteddepth(const float* projection, float depth) {
 }
 
 float4 colourvector(uint32_t colour) {
-    __m128i bytes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(colour)),
-                                                         _mm_setzero_si128()),
-                                       _mm_setzero_si128());
-    return float4(_mm_mul_ps(_mm_cvtepi32_ps(bytes), _mm_set1_ps(256.0f)));
+    return float4(_mm_mul_ps(simd::bytestofloats(colour), _mm_set1_ps(256.0f)));
 }
 
 int32_t shadowshiftfor(int32_t size) {
@@ -56,7 +53,5 @@ int32_t shadowshiftfor(int32_t size) {
     }
     return shift;
 }
-
-int32_t truncatetoint(float value) { return _mm_cvttss_si32(_mm_set_ss(value)); }
 
 }  // namespace rastel

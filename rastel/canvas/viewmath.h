@@ -3,8 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
 #include "rastel/canvas/rendertarget.h"
+#include "rastel/util/simd/float4.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
@@ -39,7 +40,7 @@ inline __m128 transformpoint(const float* m, __m128 xyz) {
 // eye never gets a positive depth.
 inline __m128 perspectivedivide(__m128 clip) {
     __m128 w = _mm_shuffle_ps(clip, clip, _MM_SHUFFLE(3, 3, 3, 3));
-    return _mm_or_ps(_mm_div_ps(clip, w), _mm_and_ps(clip, zsignmask.loadps()));
+    return _mm_or_ps(_mm_div_ps(clip, w), _mm_and_ps(clip, _mm_castsi128_ps(simd::load(zsignmask))));
 }
 
 // A clip-space point to the screen: perspectivedivide, then scaled and
@@ -60,8 +61,5 @@ float4 colourvector(uint32_t colour);
 
 // How many times size halves while above 1: floor(log2(size)), 0 below 2.
 int32_t shadowshiftfor(int32_t size);
-
-// Truncated toward zero by the processor: out-of-range and NaN give INT32_MIN.
-int32_t truncatetoint(float value);
 
 }  // namespace rastel

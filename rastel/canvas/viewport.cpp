@@ -24,7 +24,7 @@ void setcullbox() {
     const int32_t lanes[8] = {int32_t(uint32_t(viewport.x) + uint32_t(viewport.width)),
                               int32_t(uint32_t(viewport.y) + uint32_t(viewport.height)),
                               maxz, minz, viewport.x, viewport.y, 0, 0};
-    for (int i = 0; i < 8; ++i) cullbox.lane[i] = int16_t(uint16_t(uint32_t(lanes[i]) & 0xFFFF));
+    for (int i = 0; i < 8; ++i) cullbox.word[i] = int16_t(uint16_t(uint32_t(lanes[i]) & 0xFFFF));
 }
 
 viewportrecord clampviewport(viewportrecord requested, int32_t targetwidth, int32_t targetheight) {

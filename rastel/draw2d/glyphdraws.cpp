@@ -8,7 +8,7 @@
 #include "rastel/draw2d/blendrules.h"
 #include "rastel/draw2d/glyphset.h"
 #include "rastel/draw2d/spanmask.h"
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 

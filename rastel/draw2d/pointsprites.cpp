@@ -25,7 +25,7 @@ bool insidecullbox(__m128 screen) {
                                      _mm_set_ps(32767.0f, 32767.0f, 1.0f, 1.0f));
     const __m128i q = _mm_cvtps_epi32(scaled);
     const __m128i words = _mm_packs_epi32(q, q);  // x, y, depth, depth, repeated
-    const int beyond = _mm_movemask_epi8(_mm_cmpgt_epi16(words, cullbox.load()));  // right, bottom, far, near
+    const int beyond = _mm_movemask_epi8(_mm_cmpgt_epi16(words, simd::load(cullbox)));  // right, bottom, far, near
     const int below = _mm_movemask_epi8(_mm_cmplt_epi16(words, _mm_setzero_si128()));
     return (beyond & 0x3F) == 0 && (beyond & 0xC0) == 0xC0 && (below & 0x3F) == 0;
 }
@@ -42,26 +42,26 @@ int32_t projectedsize(const rendercontext& camera, __m128 world, __m128 centre, 
     return difference < 0 ? -difference : difference;
 }
 
-template <bufferconfig buffers>
+template <buffers bound>
 spritedraw pointblit() {
     const int32_t modulate = int32_t(colourop::modulate), alphablend = int32_t(blendmode::alphablend);
-    if constexpr (buffers == bufferconfig::colourdepth) return chooseblitspritescaleddepth(modulate, alphablend);
-    else if constexpr (buffers == bufferconfig::colouronly) return chooseblitspritescaled(modulate, alphablend);
+    if constexpr (bound == buffers::colourdepth) return chooseblitspritescaleddepth(modulate, alphablend);
+    else if constexpr (bound == buffers::colouronly) return chooseblitspritescaled(modulate, alphablend);
     else return &blitspritescalednull;
 }
 
 // After a texture fetch (Java code): the state still has its context and the
 // buffers bound are still those the draw was chosen for.
-template <bufferconfig buffers>
+template <buffers bound>
 bool stillbound(const renderstate& state) {
-    return state.context != nullptr && currentcontext != nullptr && currentbuffers() == buffers;
+    return state.context != nullptr && currentcontext != nullptr && currentbuffers() == bound;
 }
 
 }  // namespace
 
-template <bufferconfig buffers>
+template <buffers bound>
 void drawpointsprites(renderstate& state, const pointbatch& points) {
-    const spritedraw blit = pointblit<buffers>();
+    const spritedraw blit = pointblit<bound>();
     for (int32_t i = 0; i < points.count; ++i) {
         const rendercontext& camera = *state.context;
         const int32_t* position = points.positions + 3 * int64_t(i);
@@ -76,13 +76,13 @@ void drawpointsprites(renderstate& state, const pointbatch& points) {
         const int32_t half = r >> 1;
         const uint32_t colour = uint32_t(points.colours[i]);
         if (points.ids[i] == -1) {
-            if constexpr (buffers != bufferconfig::depthonly) fillcircle(*currentcontext, cx, cy, c[2], half, colour, 1);
+            if constexpr (bound != buffers::depthonly) fillcircle(*currentcontext, cx, cy, c[2], half, colour, 1);
             continue;
         }
         texturecache* textures = camera.textures;
         if (textures == nullptr) continue;
         const textureslot* slot = textures->gettexture(points.ids[i]);
-        if (!stillbound<buffers>(state)) return;
+        if (!stillbound<bound>(state)) return;
         if (slot == nullptr || slot->texels == nullptr) continue;
         // Laid over the slot: owns nothing, never freed.
         const sprite texture{0, 0, 0, 0, texturesize, texturesize, texturerowpitch, slot->texels};
@@ -90,16 +90,16 @@ void drawpointsprites(renderstate& state, const pointbatch& points) {
     }
 }
 
-template void drawpointsprites<bufferconfig::colourdepth>(renderstate&, const pointbatch&);
-template void drawpointsprites<bufferconfig::colouronly>(renderstate&, const pointbatch&);
-template void drawpointsprites<bufferconfig::depthonly>(renderstate&, const pointbatch&);
+template void drawpointsprites<buffers::colourdepth>(renderstate&, const pointbatch&);
+template void drawpointsprites<buffers::colouronly>(renderstate&, const pointbatch&);
+template void drawpointsprites<buffers::depthonly>(renderstate&, const pointbatch&);
 
 void drawpointsprites(renderstate& state, const pointbatch& points) {
     switch (currentbuffers()) {
-    case bufferconfig::colourdepth: return drawpointsprites<bufferconfig::colourdepth>(state, points);
-    case bufferconfig::colouronly: return drawpointsprites<bufferconfig::colouronly>(state, points);
-    case bufferconfig::depthonly: return drawpointsprites<bufferconfig::depthonly>(state, points);
-    case bufferconfig::none: return;
+    case buffers::colourdepth: return drawpointsprites<buffers::colourdepth>(state, points);
+    case buffers::colouronly: return drawpointsprites<buffers::colouronly>(state, points);
+    case buffers::depthonly: return drawpointsprites<buffers::depthonly>(state, points);
+    case buffers::none: return;
     }
 }
 

@@ -28,7 +28,7 @@ struct pointbatch {
 // A texture fetch runs Java, which may destroy that context or bind another
 // target: the draw stops once the context is gone or the bound buffers no
 // longer match the member.
-template <bufferconfig buffers>
+template <buffers bound>
 void drawpointsprites(renderstate& state, const pointbatch& points);
 
 // The member for the buffers bound now; nothing when none is.

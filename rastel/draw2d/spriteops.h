@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "rastel/draw2d/blitrecord.h"
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/shadow.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/ground/groundshadow.h"
 #include "rastel/util/exception/exception.h"

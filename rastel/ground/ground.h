@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/ground/genericground.h"
 #include "rastel/ground/lightnode.h"
 #include "rastel/util/memorymanager/alignedbuffer.h"

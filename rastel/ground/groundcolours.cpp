@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/tables.h"
 #include "rastel/canvas/texturecache/textureinfo.h"

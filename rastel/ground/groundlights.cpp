@@ -9,7 +9,7 @@
 
 #include "rastel/ground/complexground.h"
 #include "rastel/ground/ground.h"
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 #include "rastel/splitground/splitground.h"
 #include "rastel/util/exception/exception.h"
 #include "rastel/util/memorymanager/memorymanager.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 
 namespace rastel {
 

@@ -65,8 +65,8 @@ void complexground::draw(renderstate* state, ground& owner, int32_t x, int32_t z
     // Tiles Java builds stay far below the work area; a larger one draws nothing.
     if (vertices.count<16>() > static_cast<uint32_t>(renderstatevertices)) return;
     switch (currentbuffers()) {
-        case bufferconfig::colourdepth: drawcolourdepth(*state, owner, x, z); break;
-        case bufferconfig::depthonly: drawdepthonly(*state, owner, x, z); break;
+        case buffers::colourdepth: drawcolourdepth(*state, owner, x, z); break;
+        case buffers::depthonly: drawdepthonly(*state, owner, x, z); break;
         default: break;  // every ground filler tests depth
     }
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 
 namespace rastel {
 

@@ -17,7 +17,7 @@
 #include "rastel/ground/tilenormal.h"
 #include "rastel/raster/depthtriangle.h"
 #include "rastel/raster/membertable.h"
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 

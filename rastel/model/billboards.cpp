@@ -7,7 +7,7 @@
 #include "rastel/draw2d/blitsprite.h"
 #include "rastel/draw2d/sprite.h"
 #include "rastel/model/modeltextures.h"
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
@@ -62,8 +62,8 @@ bool placebillboard(const model& m, const billboard& definition, billboardscreen
     const int16_t x = static_cast<int16_t>(_mm_extract_epi16(words, 0));
     const int16_t y = static_cast<int16_t>(_mm_extract_epi16(words, 1));
     const int16_t z = static_cast<int16_t>(_mm_extract_epi16(words, 2));
-    if (x < 0 || x > cullbox.lane[0] || y < 0 || y > cullbox.lane[1] || z < 0 || z > cullbox.lane[2] ||
-        z <= cullbox.lane[3])
+    if (x < 0 || x > cullbox.word[0] || y < 0 || y > cullbox.word[1] || z < 0 || z > cullbox.word[2] ||
+        z <= cullbox.word[3])
         return false;
 
     // The edges: the world centre moved along the camera's x and y axes (the

@@ -9,7 +9,7 @@
 #include "rastel/ground/ground.h"
 #include "rastel/model/functionmask.h"
 #include "rastel/model/model.h"
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 namespace {

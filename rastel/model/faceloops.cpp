@@ -12,7 +12,7 @@
 #include "rastel/model/modeltextures.h"
 #include "rastel/model/pointlights.h"
 #include "rastel/model/sunlight.h"
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 

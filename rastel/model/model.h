@@ -32,7 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/util/memorymanager/allocatedmemory.h"
 
 namespace rastel {

@@ -7,7 +7,7 @@
 #include "rastel/canvas/viewmath.h"
 #include "rastel/model/faceloops.h"
 #include "rastel/model/model.h"
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
@@ -24,8 +24,8 @@ float dot3(const float4& u, const float* row) { return (u.x * row[0] + u.y * row
 
 void drawmodel(model& m, renderstate& state, const float* transform, int32_t* extent) {
     if (m.facecount == 0) return;
-    const bufferconfig bound = currentbuffers();
-    if (bound == bufferconfig::none) return;
+    const buffers bound = currentbuffers();
+    if (bound == buffers::none) return;
     rendercontext& context = requirecurrentcontext();
 
     alignas(16) float combined[16];
@@ -74,10 +74,7 @@ void drawmodel(model& m, renderstate& state, const float* transform, int32_t* ex
 
     const bool pointlights = (m.flags & modelpointlit) != 0 && context.lightcount > 0;
     const bool fog = context.fogdistance > 0.0f && fardepth > fogstart;
-    const buffers b = bound == bufferconfig::colourdepth ? buffers::colourdepth
-                      : bound == bufferconfig::colouronly ? buffers::colouronly
-                                                          : buffers::depthonly;
-    choosefaceloop(pointlights, fog, context.heightblendenabled, b)(m, state, transform);
+    choosefaceloop(pointlights, fog, context.heightblendenabled, bound)(m, state, transform);
 }
 
 }  // namespace rastel

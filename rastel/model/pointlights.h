@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
 
 namespace rastel {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/model/functionmask.h"
 #include "rastel/model/model.h"
 #include "rastel/util/exception/exception.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
 
 namespace rastel {

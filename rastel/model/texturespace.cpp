@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/canvas/tables.h"
 #include "rastel/model/model.h"
 #include "rastel/model/modelbuild.h"

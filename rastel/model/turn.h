@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/canvas/tables.h"
 
 namespace rastel {

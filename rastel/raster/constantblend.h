@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 

@@ -42,7 +42,7 @@ bool survivescull(const float* a, const float* b, const float* c) {
         return _mm_packs_epi32(whole, whole);
     };
     simd::i4 va = pack(a), vb = pack(b), vc = pack(c);
-    const simd::i4 box = cullbox.load();  // right, bottom, far, near
+    const simd::i4 box = simd::load(cullbox);  // right, bottom, far, near
     const simd::i4 zero = _mm_setzero_si128();
     simd::i4 beyond = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi16(va, box), _mm_cmpgt_epi16(vb, box)),
                                     _mm_cmpgt_epi16(vc, box));

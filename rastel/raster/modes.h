@@ -2,11 +2,11 @@
 // them; a table of its instantiations, indexed by the packed mode word, picks
 // the member once per primitive.
 #pragma once
+#include "rastel/canvas/buffers.h"
 
 namespace rastel {
 
-// Which of the colour and depth buffers a setup draws into.
-enum class buffers { colourdepth, colouronly, depthonly };
+// A setup draws into buffers::colourdepth, colouronly or depthonly.
 // How a span filler treats depth: test and write, test only, neither.
 enum class depthmode { depthwrite, depthtest, colouronly };
 // Untextured colour: written unchanged, or blended by a constant weight.

@@ -6,12 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace rastel {
+#include "rastel/util/simd/float4.h"
 
-struct alignas(16) f32x4 { float lane[4]; };
-struct alignas(16) u32x4 { uint32_t lane[4]; };
-struct alignas(16) u16x8 { uint16_t word[8]; };
-struct alignas(16) i16x8 { int16_t word[8]; };
+namespace rastel {
 
 struct alignas(16) trianglerecord {
     f32x4 vertices[3];      // {x, y, z, w}: pixels (y down), depth, depth again

@@ -114,12 +114,12 @@ void drawscreengouraud(float x0, float y0, float x1, float y1, float x2, float y
         t.colours[i] = words;
     }
     switch (currentbuffers()) {
-        case bufferconfig::colourdepth: drawscreentriangle<buffers::colourdepth>(t); break;
-        case bufferconfig::colouronly:
+        case buffers::colourdepth: drawscreentriangle<buffers::colourdepth>(t); break;
+        case buffers::colouronly:
             drawgouraudtriangle<false, false, buffers::colouronly, alphamode::opaque>(t);
             break;
-        case bufferconfig::depthonly: drawscreentriangle<buffers::depthonly>(t); break;
-        case bufferconfig::none: break;
+        case buffers::depthonly: drawscreentriangle<buffers::depthonly>(t); break;
+        case buffers::none: break;
     }
 }
 

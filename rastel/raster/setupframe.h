@@ -11,7 +11,7 @@
 
 #include "rastel/canvas/rendertarget.h"
 #include "rastel/raster/records.h"
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/ground/ground.h"
-#include "rastel/raster/simd.h"
+#include "rastel/util/simd/simd.h"
 #include "rastel/util/exception/exception.h"
 #include "rastel/util/memorymanager/memorymanager.h"
 

@@ -16,7 +16,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/canvas/float4.h"
+#include "rastel/util/simd/float4.h"
 #include "rastel/ground/complexground.h"
 
 namespace rastel {

@@ -6,6 +6,7 @@
 
 #include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/canvas/texturecache/textureslot.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
@@ -18,13 +19,6 @@ const float tapweight[taps] = {
     std::bit_cast<float>(0x3D5D25A2u), std::bit_cast<float>(0x3E77C72Cu), std::bit_cast<float>(0x3ECC422Au),
     std::bit_cast<float>(0x3E77C72Cu), std::bit_cast<float>(0x3D5D25A2u),
 };
-
-// Channels B, G, R, A of a texel in the four float lanes.
-inline __m128 texeltofloats(uint32_t texel) {
-    __m128i zero = _mm_setzero_si128();
-    __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(texel));
-    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
-}
 
 // Truncates each lane toward zero; a weighted mean of bytes stays within 0..255.
 inline uint32_t floatstotexel(__m128 channels) {
@@ -61,7 +55,7 @@ void filterpass(const uint32_t* source, int sourcepitch, uint32_t* target, int t
             for (int tap = 0; tap < taps; ++tap) {
                 const uint32_t texel = line[tapat[along][tap] * tapstride];
                 if (colourkey && texel == 0) continue;
-                sum = _mm_add_ps(sum, _mm_mul_ps(texeltofloats(texel), _mm_set1_ps(tapweight[tap])));
+                sum = _mm_add_ps(sum, _mm_mul_ps(simd::bytestofloats(texel), _mm_set1_ps(tapweight[tap])));
                 weightsum += tapweight[tap];
             }
             result = floatstotexel(_mm_mul_ps(_mm_set1_ps(1.0f / weightsum), sum));

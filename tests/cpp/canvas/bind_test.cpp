@@ -35,7 +35,7 @@ TEST_F(BindTest, BindingACanvasClearsItAndResetsClipAndViewport) {
     EXPECT_EQ(target.colourbuffer, currentcolourbuffer);
     EXPECT_EQ(target.depthbuffer, currentdepthbuffer);
     EXPECT_EQ(21, currentstride);
-    EXPECT_EQ(bufferconfig::colourdepth, currentbuffers());
+    EXPECT_EQ(buffers::colourdepth, currentbuffers());
     EXPECT_TRUE(context->isvalid());
 
     // Binding nothing keeps the size and clip, drops the buffers.
@@ -46,7 +46,7 @@ TEST_F(BindTest, BindingACanvasClearsItAndResetsClipAndViewport) {
     EXPECT_EQ(21, context->width);
     EXPECT_EQ(2, context->clipleft);
     EXPECT_EQ(21, viewport.width);
-    EXPECT_EQ(bufferconfig::none, currentbuffers());
+    EXPECT_EQ(buffers::none, currentbuffers());
 }
 
 TEST_F(BindTest, SpritesAndDepthTargetsBindWithoutClearing) {
@@ -64,14 +64,14 @@ TEST_F(BindTest, SpritesAndDepthTargetsBindWithoutClearing) {
     EXPECT_EQ(6, currentstride);
     EXPECT_EQ(&colour, context->boundsprite);
     EXPECT_EQ(depth, context->bounddepthtarget);
-    EXPECT_EQ(bufferconfig::colourdepth, currentbuffers());
+    EXPECT_EQ(buffers::colourdepth, currentbuffers());
 
     context->bindsprite(nullptr, depth);  // depth alone: its size and stride
     EXPECT_EQ(8, context->width);
     EXPECT_EQ(5, context->height);
     EXPECT_EQ(8, currentstride);
     EXPECT_EQ(nullptr, context->colourbuffer);
-    EXPECT_EQ(bufferconfig::depthonly, currentbuffers());
+    EXPECT_EQ(buffers::depthonly, currentbuffers());
     EXPECT_EQ(8, context->clipright);
 
     context->bindsprite(nullptr, nullptr);  // neither: size kept, stride 0
@@ -163,12 +163,12 @@ TEST(ViewportTest, ScaleOffsetAndCullBox) {
     EXPECT_EQ(0.5f, viewportoffset.z);
     EXPECT_EQ(0.0f, viewportoffset.w);
     const int16_t lanes[8] = {310, 220, 32767, 0, 10, 20, 0, 0};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(lanes[i], cullbox.lane[i]) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(lanes[i], cullbox.word[i]) << i;
 
     // Lanes keep the low 16 bits; out-of-range depths give the processor's 0x80000000.
     setviewport({-3, 70000, 5, 1, -0.5f, 1e10f});
     const int16_t wrapped[8] = {2, int16_t(70001 & 0xFFFF), 0, -16383, -3, int16_t(70000 & 0xFFFF), 0, 0};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(wrapped[i], cullbox.lane[i]) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(wrapped[i], cullbox.word[i]) << i;
 }
 
 TEST(ViewportTest, ClampKeepsTheViewportOnTheTarget) {

@@ -107,9 +107,9 @@ protected:
 
     // Draws the batch into `actual` and the expected points directly into
     // `expected`, both bound the same way, and compares every pixel.
-    void check(bufferconfig buffers, const pointbatch& points, const std::vector<drawn>& points_expected,
+    void check(buffers bound, const pointbatch& points, const std::vector<drawn>& points_expected,
                const char* what) {
-        const bool colour = buffers != bufferconfig::depthonly, withdepth = buffers != bufferconfig::colouronly;
+        const bool colour = bound != buffers::depthonly, withdepth = bound != buffers::colouronly;
         bind(colour ? &expected : nullptr, withdepth);
         for (const drawn& d : points_expected) {
             if (!colour) break;
@@ -156,8 +156,8 @@ TEST_F(pointspritetest, eachPointIsItsBlitOrCircleInArrayOrder) {
     const std::vector<drawn> points{{10, 10, zof(0), 5, 0xC0FF8040u, -1}, {20, 12, zof(0), 1, 0xFFFFFFFFu, 3},
                                     {14, 20, zof(100), 5, 0x80FF00FFu, 3}, {16, 21, zof(100), 5, 0xFF00FF00u, 4},
                                     {6, 6, zof(0), 4, 0xFFFFFFFFu, 3},     {22, 4, zof(-200), 7, 0xFF102030u, -1}};
-    check(bufferconfig::colouronly, b.view(), points, "colour only");
-    check(bufferconfig::colourdepth, b.view(), points, "colour and depth");
+    check(buffers::colouronly, b.view(), points, "colour only");
+    check(buffers::colourdepth, b.view(), points, "colour and depth");
 }
 
 TEST_F(pointspritetest, sizesAndPlacesByHand) {
@@ -201,7 +201,7 @@ TEST_F(pointspritetest, theSizeFollowsTheViewsFirstColumn) {
     context.viewmatrix[4] = 1.0f;
     batch b;
     b.raw(0, 0, 0, 16384 * 2, 0xFFFFFFFFu, -1);
-    check(bufferconfig::colouronly, b.view(), {{16, 16, zof(0), 4, 0xFFFFFFFFu, -1}}, "first column");
+    check(buffers::colouronly, b.view(), {{16, 16, zof(0), 4, 0xFFFFFFFFu, -1}}, "first column");
 }
 
 TEST_F(pointspritetest, theCullKeepsCentresInsideTheBoxFromZero) {
@@ -237,7 +237,7 @@ TEST_F(pointspritetest, theCullKeepsCentresInsideTheBoxFromZero) {
         b.at(r.sx, r.sy, r.Z, 5, 0xFFC08040u, -1);  // a circle of radius 2: partly inside even when culled
         std::vector<drawn> points;
         if (r.kept) points.push_back({int32_t(r.sx), int32_t(r.sy), zof(r.Z), 5, 0xFFC08040u, -1});
-        check(bufferconfig::colouronly, b.view(), points, r.what);
+        check(buffers::colouronly, b.view(), points, r.what);
     }
 }
 
@@ -245,13 +245,13 @@ TEST_F(pointspritetest, aClipWOfZeroOrADepthBehindTheEyeIsCulled) {
     batch b;
     b.at(12, 12, 0, 5, 0xFFFFFFFFu, -1).at(12, 12, 0, 5, 0xFFFFFFFFu, 4);
     camera(0.0f);
-    check(bufferconfig::colouronly, b.view(), {}, "w = 0");
+    check(buffers::colouronly, b.view(), {}, "w = 0");
     // w = -1: clip z = -3 divides to +3, and its sign keeps it behind the
     // eye (depth -1) instead of past the far value (clamped to 32767).
     camera(-1.0f);
     batch behind;
     behind.raw(0, 0, -3072 * 4096, 16384 * 5, 0xFFFFFFFFu, -1);
-    check(bufferconfig::colouronly, behind.view(), {}, "negative clip z");
+    check(buffers::colouronly, behind.view(), {}, "negative clip z");
 }
 
 // A fetch of a scrolling texture queues it for animation: the queue shows
@@ -274,7 +274,7 @@ protected:
 TEST_F(fetchtest, aCountOfZeroOrLessDrawsAndAsksNothing) {
     batch b;
     b.at(12, 12, 0, 5, 0xFFFFFFFFu, 5).at(12, 12, 0, 5, 0xFFFFFFFFu, -1);
-    for (int32_t count : {0, -1, INT32_MIN}) check(bufferconfig::colourdepth, b.view(count), {}, "count 0 or less");
+    for (int32_t count : {0, -1, INT32_MIN}) check(buffers::colourdepth, b.view(count), {}, "count 0 or less");
     EXPECT_EQ(0, slot->queued);
 }
 
@@ -282,7 +282,7 @@ TEST_F(fetchtest, depthOnlyDrawsNothingYetFetchesTextures) {
     batch b;
     b.at(12, 12, 0, 5, 0xFFFFFFFFu, -1).at(12, 12, 0, 5, 0xFFFFFFFFu, 5);
     const std::vector<float> depthbefore = depths;
-    check(bufferconfig::depthonly, b.view(), {}, "depth only");
+    check(buffers::depthonly, b.view(), {}, "depth only");
     EXPECT_EQ(1, slot->queued) << "the fetch queued the scrolling texture";
     EXPECT_EQ(depthbefore, depths);
 }
@@ -296,25 +296,25 @@ TEST_F(pointspritetest, faultsSkipOnlyTheirPoint) {
     // make the edge point NaN or throw it past 2^31.
     const float saved = context.viewmatrix[0];
     context.viewmatrix[0] = std::numeric_limits<float>::quiet_NaN();
-    check(bufferconfig::colouronly, b.view(), {}, "a NaN size");
+    check(buffers::colouronly, b.view(), {}, "a NaN size");
     // Axis 65536: size 1 gives 65536 / 2048 / 8 = 4 pixels, size 2^31 - 1
     // about 8.6e9, past 2^31.
     context.viewmatrix[0] = 65536.0f;
     batch huge = b;
     huge.sizes = {INT32_MAX, 1};
-    check(bufferconfig::colouronly, huge.view(), {{20, 20, zof(0), 4, 0xFFFFFFFFu, 3}}, "a difference past 2^31");
+    check(buffers::colouronly, huge.view(), {{20, 20, zof(0), 4, 0xFFFFFFFFu, 3}}, "a difference past 2^31");
     context.viewmatrix[0] = saved;
 
     // A very large circle and sprite stay bounded by the target.
     batch large;
     large.at(10, 10, 0, 1 << 16, 0xFFFF0000u, -1).at(20, 20, 0, 1 << 16, 0xFFFFFFFFu, 3);
-    check(bufferconfig::colourdepth, large.view(),
+    check(buffers::colourdepth, large.view(),
           {{10, 10, zof(0), 1 << 16, 0xFFFF0000u, -1}, {20, 20, zof(0), 1 << 16, 0xFFFFFFFFu, 3}}, "large sizes");
 
     // Without a texture cache the textured points are skipped, the circles drawn.
     texturecache* cache = context.textures;
     context.textures = nullptr;
-    check(bufferconfig::colouronly, b.view(), {both[0]}, "no texture cache");
+    check(buffers::colouronly, b.view(), {both[0]}, "no texture cache");
     context.textures = cache;
 }
 

@@ -85,11 +85,11 @@ private:
             for (int l = 0; l < 4; ++l) w[k][l] = std::clamp(rasterref::trunci(lanes[l]), -32768, 32767);
         }
         for (int l = 0; l < 3; ++l)
-            if (w[0][l] > cullbox.lane[l] && w[1][l] > cullbox.lane[l] && w[2][l] > cullbox.lane[l]) return false;
+            if (w[0][l] > cullbox.word[l] && w[1][l] > cullbox.word[l] && w[2][l] > cullbox.word[l]) return false;
         for (int l = 0; l < 4; ++l)
             if (w[0][l] < 0 && w[1][l] < 0 && w[2][l] < 0) return false;
         for (int k = 0; k < 3; ++k)
-            if (!(w[k][3] > cullbox.lane[3])) return false;
+            if (!(w[k][3] > cullbox.word[3])) return false;
         return (a[0] - b[0]) * (d[1] - b[1]) > (a[1] - b[1]) * (d[0] - b[0]);
     }
 

@@ -159,22 +159,22 @@ TEST_F(modeldraw, ChoosesOneOfEighteenLoops) {
         int32_t lights;
         float fogdistance, fogstart;
         bool heightblend;
-        bufferconfig buffers;
+        buffers bound;
         int member;  // point lights 1, fog 2, height blend 4, colour only 8; depth only 16, 17
     } rows[] = {
-        {false, 0, 0, 1, false, bufferconfig::colourdepth, 0},
-        {true, 2, 0, 1, false, bufferconfig::colourdepth, 1},
-        {true, 0, 0, 1, false, bufferconfig::colourdepth, 0},    // flag without lights
-        {false, 3, 0, 1, false, bufferconfig::colourdepth, 0},   // lights without the flag
-        {true, -1, 0, 1, false, bufferconfig::colourdepth, 0},   // a negative count
-        {false, 0, 255, 0.4f, false, bufferconfig::colourdepth, 2},
-        {false, 0, 255, 0.7f, false, bufferconfig::colourdepth, 0},  // both ends before the fog
-        {false, 0, 0, 0.4f, false, bufferconfig::colourdepth, 0},    // fog distance 0
-        {false, 0, 0, 1, true, bufferconfig::colourdepth, 4},
-        {true, 1, 255, 0.4f, true, bufferconfig::colouronly, 15},
-        {false, 0, 0, 1, false, bufferconfig::colouronly, 8},
-        {true, 1, 255, 0.4f, false, bufferconfig::depthonly, 16},  // lights and fog do not matter
-        {true, 1, 255, 0.4f, true, bufferconfig::depthonly, 17},
+        {false, 0, 0, 1, false, buffers::colourdepth, 0},
+        {true, 2, 0, 1, false, buffers::colourdepth, 1},
+        {true, 0, 0, 1, false, buffers::colourdepth, 0},    // flag without lights
+        {false, 3, 0, 1, false, buffers::colourdepth, 0},   // lights without the flag
+        {true, -1, 0, 1, false, buffers::colourdepth, 0},   // a negative count
+        {false, 0, 255, 0.4f, false, buffers::colourdepth, 2},
+        {false, 0, 255, 0.7f, false, buffers::colourdepth, 0},  // both ends before the fog
+        {false, 0, 0, 0.4f, false, buffers::colourdepth, 0},    // fog distance 0
+        {false, 0, 0, 1, true, buffers::colourdepth, 4},
+        {true, 1, 255, 0.4f, true, buffers::colouronly, 15},
+        {false, 0, 0, 1, false, buffers::colouronly, 8},
+        {true, 1, 255, 0.4f, false, buffers::depthonly, 16},  // lights and fog do not matter
+        {true, 1, 255, 0.4f, true, buffers::depthonly, 17},
     };
     for (const row& r : rows) {
         modelspec s = oneface();
@@ -185,8 +185,8 @@ TEST_F(modeldraw, ChoosesOneOfEighteenLoops) {
         context->fogdistance = r.fogdistance;
         fogstart = r.fogstart;
         context->heightblendenabled = r.heightblend;
-        currentcolourbuffer = r.buffers != bufferconfig::depthonly ? colour.data() : nullptr;
-        currentdepthbuffer = r.buffers != bufferconfig::colouronly ? depth.data() : nullptr;
+        currentcolourbuffer = r.bound != buffers::depthonly ? colour.data() : nullptr;
+        currentdepthbuffer = r.bound != buffers::colouronly ? depth.data() : nullptr;
         alignas(16) float t[16];
         translation(t, 0, 0, 20);  // the axis ends at depth 0.5 + 20 / 128
         capturingsetups capture;

@@ -113,9 +113,9 @@ TEST(ViewMath, ShadowShiftIsTheFloorOfTheLogarithm) {
 }
 
 TEST(ViewMath, TruncationIsTheProcessorsConversion) {
-    EXPECT_EQ(256, truncatetoint(256.9f));
-    EXPECT_EQ(-3, truncatetoint(-3.7f));
-    EXPECT_EQ(INT32_MIN, truncatetoint(INFINITY));
-    EXPECT_EQ(INT32_MIN, truncatetoint(NAN));
-    EXPECT_EQ(INT32_MIN, truncatetoint(3e9f));
+    EXPECT_EQ(256, simd::truncatetoint(256.9f));
+    EXPECT_EQ(-3, simd::truncatetoint(-3.7f));
+    EXPECT_EQ(INT32_MIN, simd::truncatetoint(INFINITY));
+    EXPECT_EQ(INT32_MIN, simd::truncatetoint(NAN));
+    EXPECT_EQ(INT32_MIN, simd::truncatetoint(3e9f));
 }

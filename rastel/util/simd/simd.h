@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "rastel/raster/records.h"
+#include "rastel/util/simd/float4.h"
 
 // Group bodies and texel fetches are small and run per four pixels; an
 // out-of-line call there spills every vector of the row.
@@ -50,8 +50,25 @@ inline float reciprocal12(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(
 
 // Conversions as the processor does them: out of range or NaN gives
 // 0x80000000. roundtoint rounds by the MXCSR mode (nearest, halves to even).
-inline int32_t roundtoint(float x) { return _mm_cvtss_si32(_mm_set_ss(x)); }
-inline int32_t truncatetoint(float x) { return _mm_cvttss_si32(_mm_set_ss(x)); }
+// Written as asm because the compiler folds the intrinsics of a constant
+// argument by the language's rules, which saturate instead.
+inline int32_t roundtoint(float x) {
+    int32_t r;
+    asm("cvtss2si %1, %0" : "=r"(r) : "x"(x));
+    return r;
+}
+inline int32_t truncatetoint(float x) {
+    int32_t r;
+    asm("cvttss2si %1, %0" : "=r"(r) : "x"(x));
+    return r;
+}
+
+// The four bytes of a pixel or colour (B, G, R, A) as four floats.
+inline f4 bytestofloats(uint32_t bytes) {
+    const i4 zero = _mm_setzero_si128();
+    const i4 words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero);
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero));
+}
 
 // Four words (low half of the result) as four floats.
 inline f4 wordstofloats(i4 words) { return _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128())); }

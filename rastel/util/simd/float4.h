@@ -1,5 +1,7 @@
-// The four-float vector of the drawing code and the small shared numeric
-// helpers. Lane 0 is x (or blue, for colours), lane 3 is w (or alpha).
+// The aligned 16-byte vectors of rastel, which the SIMD code loads and stores
+// whole (rastel/util/simd/simd.h): float4 with named lanes for geometry and
+// colours (lane 0 is x, or blue; lane 3 is w, or alpha), and the plain lane
+// arrays of the rasteriser's records and tables.
 #pragma once
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -22,23 +24,10 @@ struct alignas(16) float4 {
 };
 static_assert(sizeof(float4) == 16 && alignof(float4) == 16);
 
-// Eight 16-bit lanes in one aligned 16-byte vector.
-struct alignas(16) int16x8 {
-    int16_t lane[8];
-
-    __m128i load() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(lane)); }
-    void store(__m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(lane), v); }
-};
-static_assert(sizeof(int16x8) == 16 && alignof(int16x8) == 16);
-
-// Four 32-bit integer lanes in one aligned 16-byte vector.
-struct alignas(16) int32x4 {
-    uint32_t lane[4];
-
-    __m128i loadi() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(lane)); }
-    __m128 loadps() const { return _mm_castsi128_ps(loadi()); }
-};
-static_assert(sizeof(int32x4) == 16);
+struct alignas(16) f32x4 { float lane[4]; };
+struct alignas(16) u32x4 { uint32_t lane[4]; };
+struct alignas(16) u16x8 { uint16_t word[8]; };
+struct alignas(16) i16x8 { int16_t word[8]; };
 
 inline void zerofloat4(float4& vector) { vector.store(_mm_setzero_ps()); }
 
@@ -49,6 +38,6 @@ inline float sqrtscalar(float x) { return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x
 extern const float4 identityrows[4];
 // (0, 0, 0x80000000, 0): ANDed with a vector it keeps the sign bit of lane 2
 // (z) alone, which projection code ORs back into a divided depth.
-extern const int32x4 zsignmask;
+extern const u32x4 zsignmask;
 
 }  // namespace rastel
