@@ -24,7 +24,10 @@ struct constantblend {
 
     // Four pixels from new words of pixels 0-1 and 2-3 over the target's group.
     RASTER_ALWAYS_INLINE simd::i4 over(simd::i4 fresh01, simd::i4 fresh23, const void* target) const {
-        simd::i4 old = simd::loadgroup(target);
+        return over(fresh01, fresh23, simd::loadgroup(target));
+    }
+    // The same over the target's pixels already loaded.
+    RASTER_ALWAYS_INLINE simd::i4 over(simd::i4 fresh01, simd::i4 fresh23, simd::i4 old) const {
         simd::i4 low = _mm_add_epi16(simd::mulhigh(fresh01, weight), simd::mulhigh(simd::bytesx256low(old), inverse));
         simd::i4 high = _mm_add_epi16(simd::mulhigh(fresh23, weight), simd::mulhigh(simd::bytesx256high(old), inverse));
         return _mm_packus_epi16(low, high);

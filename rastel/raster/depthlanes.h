@@ -15,6 +15,7 @@ struct depthlanes {
 
     float* group = nullptr;   // aligned group of the depth buffer (when tested)
     simd::f4 z, z4;
+    simd::f4 stored;          // the group's depths as the last test read them
 
     // lane: the lane of the span's first pixel in its group.
     RASTER_ALWAYS_INLINE depthlanes(const targetrows& target, int32_t row, const rowextent& r, simd::f4 edges,
@@ -28,12 +29,21 @@ struct depthlanes {
         z4 = simd::splat(4.0f * d.dz);
     }
     // The mask narrowed to the lanes that pass the depth test.
-    RASTER_ALWAYS_INLINE simd::i4 test(simd::i4 mask) const {
-        if constexpr (tests) return _mm_and_si128(mask, simd::depthpasses(z, simd::loaddepths(group)));
-        else return mask;
+    RASTER_ALWAYS_INLINE simd::i4 test(simd::i4 mask) {
+        if constexpr (tests) {
+            stored = simd::loaddepths(group);
+            return _mm_and_si128(mask, simd::depthpasses(z, stored));
+        } else {
+            return mask;
+        }
     }
     RASTER_ALWAYS_INLINE void write(simd::i4 mask) const {
         if constexpr (depth == depthmode::depthwrite) simd::storemasked(group, mask, z);
+    }
+    // The same without a branch: the whole group is stored, the depths the
+    // test read kept in the lanes that fail (nothing else writes them between).
+    RASTER_ALWAYS_INLINE void writemerged(simd::i4 mask) const {
+        if constexpr (depth == depthmode::depthwrite) _mm_store_ps(group, simd::merge(mask, z, stored));
     }
     RASTER_ALWAYS_INLINE void next() {
         if constexpr (tests) group += 4;

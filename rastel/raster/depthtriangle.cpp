@@ -13,7 +13,7 @@ struct depthspan {
     targetrows target;
 
     explicit depthspan(const spanrecord&) {}
-    void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
+    RASTER_ALWAYS_INLINE void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
         const int lane = lanein(target.depthrow(row) + r.xs);
         depthlanes<depthmode::depthwrite> d(target, row, r, edges, lane);
         walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {

@@ -25,17 +25,25 @@ struct gouraudspan {
         if constexpr (alpha == alphamode::constalpha) blend = constantblend::from<0>(s.constalpha);
     }
 
-    void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
+    RASTER_ALWAYS_INLINE void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
         auto [p, lane, d] = rowgroups<depth>(target, row, r, edges);
         rowcolour c(colours, r, lane);
         walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
             mask = d.test(mask);
-            if (simd::lanebits(mask) != 0) {
+            if constexpr (depthlanes<depth>::tests) {
+                // The depth result is a coin flip for the branch predictor:
+                // every group is merged with its old pixels and stored.
+                simd::i4 old = simd::loadgroup(p);
+                simd::i4 pixels;
+                if constexpr (alpha == alphamode::opaque) pixels = simd::highbytes(c.lanes01, c.lanes23);
+                else pixels = blend.over(c.lanes01, c.lanes23, old);
+                simd::storegroup(p, simd::merge(mask, pixels, old));
+                d.writemerged(mask);
+            } else {
                 simd::i4 pixels;
                 if constexpr (alpha == alphamode::opaque) pixels = simd::highbytes(c.lanes01, c.lanes23);
                 else pixels = blend.over(c.lanes01, c.lanes23, p);
                 simd::storemasked(p, mask, pixels);
-                d.write(mask);
             }
             p += 4;
             d.next();
@@ -65,8 +73,9 @@ struct gouraudattributes {
 template <bool fog, bool heightblend, void (*filler)(spanrecord&)>
 inline void gouraudsetup(const trianglerecord& t, spanrecord& s) {
     gouraudattributes extra{mixedcolours<fog, heightblend>(t)};
-    extra.colours.steps(ordertriangle(t));
-    setupframe<filler>(t, s, extra);
+    const triangleorder o = ordertriangle(t);
+    extra.colours.steps(o);
+    setupframe<filler>(t, s, extra, o);
 }
 
 // Opaque members write depth where a depth buffer is bound; translucent ones

@@ -22,19 +22,39 @@ struct triangleorder {
     float rlong, rupper, rlower;   // top-bottom, top-middle, middle-bottom
 };
 
+// The order for each outcome of (y1 > y0, y2 > y1, y2 > y0), bit 0 first,
+// as the comparison tree top-down would choose it: among equal y the later
+// vertex of the record comes first, and a comparison with a NaN is false.
+struct vertexorder {
+    uint8_t top, middle, bottom;
+};
+inline constexpr vertexorder vertexorders[8] = {
+    {2, 1, 0},  // y1 <= y0, y2 <= y1, y2 <= y0
+    {2, 0, 1},  // y1 > y0,  y2 <= y1, y2 <= y0
+    {1, 2, 0},  // y1 <= y0, y2 > y1,  y2 <= y0
+    {0, 1, 2},  // y1 > y0,  y2 > y1
+    {1, 0, 2},  // y1 <= y0, y2 > y0
+    {0, 2, 1},  // y1 > y0,  y2 <= y1, y2 > y0
+    {1, 0, 2},  // y1 <= y0, y2 > y0
+    {0, 1, 2},  // y1 > y0,  y2 > y1
+};
+
 inline triangleorder ordertriangle(const trianglerecord& t) {
-    float y0 = t.vertices[0].lane[1], y1 = t.vertices[1].lane[1], y2 = t.vertices[2].lane[1];
+    // {y0, y1, y2} truncated at once; the comparisons as one mask.
+    const simd::f4 ys = _mm_set_ps(0.0f, t.vertices[2].lane[1], t.vertices[1].lane[1], t.vertices[0].lane[1]);
+    const simd::f4 later = _mm_shuffle_ps(ys, ys, _MM_SHUFFLE(3, 2, 2, 1));    // y1, y2, y2
+    const simd::f4 earlier = _mm_shuffle_ps(ys, ys, _MM_SHUFFLE(3, 0, 1, 0));  // y0, y1, y0
+    const int outcome = _mm_movemask_ps(_mm_cmpgt_ps(later, earlier)) & 7;
+    const vertexorder v = vertexorders[outcome];
+    alignas(16) int32_t rows[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(rows), _mm_cvttps_epi32(ys));
     triangleorder o;
-    // Among equal y the later vertex of the record comes first.
-    auto set = [&](int a, int b, int c) { o.top = a; o.middle = b; o.bottom = c; };
-    if (y1 > y0) {
-        if (y2 > y1) set(0, 1, 2); else if (y2 > y0) set(0, 2, 1); else set(2, 0, 1);
-    } else {
-        if (y2 > y0) set(1, 0, 2); else if (y2 > y1) set(1, 2, 0); else set(2, 1, 0);
-    }
-    o.rtop = simd::truncatetoint(t.vertices[o.top].lane[1]);
-    o.rmid = simd::truncatetoint(t.vertices[o.middle].lane[1]);
-    o.rbot = simd::truncatetoint(t.vertices[o.bottom].lane[1]);
+    o.top = v.top;
+    o.middle = v.middle;
+    o.bottom = v.bottom;
+    o.rtop = rows[v.top];
+    o.rmid = rows[v.middle];
+    o.rbot = rows[v.bottom];
     // The divisor is the difference of the truncated rows, floored at 1e-6.
     auto edge = [](int64_t rows) { return simd::reciprocal12(std::max(static_cast<float>(rows), leastrows)); };
     o.rlong = edge(o.rbot - o.rtop);
@@ -119,8 +139,7 @@ struct noattributes {
 // the filler for the upper and then the lower half, each when it has rows.
 // extra.upper/lower fill and re-aim the family's own fields of the record.
 template <void (*filler)(spanrecord&), class attributes>
-inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes& extra) {
-    triangleorder o = ordertriangle(t);
+inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes& extra, const triangleorder& o) {
     pairattribute edges;
     for (int i = 0; i < 3; ++i) {
         simd::f4 v = simd::load(t.vertices[i]);
@@ -159,6 +178,11 @@ inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes&
     extra.lower(s, o, skip, restartright);
     s.rows = static_cast<int32_t>(lowerrows);
     filler(s);
+}
+// The same sorting the vertices itself.
+template <void (*filler)(spanrecord&), class attributes>
+inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes& extra) {
+    setupframe<filler>(t, s, extra, ordertriangle(t));
 }
 
 }  // namespace rastel

@@ -21,22 +21,27 @@ struct rowextent {
     float rw;    // reciprocal estimate of the unclipped width
 };
 
+// The viewport's columns, read once per filler call: the colour and depth
+// stores of a row may alias the global, so a read per row would be repeated.
+struct columns {
+    int64_t left = viewport.x;
+    int64_t right = left + viewport.width;
+};
+
 // False when the row draws nothing. The count is 64-bit before it is
 // checked: an edge at NaN or 1e30 rounds to 0x80000000, and a 32-bit
 // difference with the viewport's edge could wrap into a huge positive count.
-inline bool rowspan(simd::f4 edges, rowextent& r) {
+inline RASTER_ALWAYS_INLINE bool rowspan(simd::f4 edges, const columns& v, rowextent& r) {
     int32_t xs = simd::roundtoint(simd::lane0(edges));
     int32_t xe = simd::roundtoint(simd::lane<2>(edges));
     int32_t width = static_cast<int32_t>(static_cast<uint32_t>(xe) - static_cast<uint32_t>(xs));
     r.rw = simd::reciprocal12(static_cast<float>(width));
-    const int64_t vleft = viewport.x;
-    const int64_t vright = vleft + viewport.width;
-    int64_t end = std::min<int64_t>(xe, vright);
+    int64_t end = std::min<int64_t>(xe, v.right);
     int64_t start = xs;
     r.cut = 0.0f;
-    if (start < vleft) {
-        r.cut = static_cast<float>(viewport.x) - static_cast<float>(xs);
-        start = vleft;
+    if (start < v.left) {
+        r.cut = static_cast<float>(static_cast<int32_t>(v.left)) - static_cast<float>(xs);
+        start = v.left;
     }
     int64_t count = end - start;
     if (count <= 0) return false;
@@ -145,12 +150,22 @@ inline void spanframe(spanrecord& s) {
     family f(s);
     simd::f4 edges = simd::load(s.edges);
     const simd::f4 edgesstep = simd::load(s.edgesstep);
+    const columns v;
     int32_t row = s.row;
+    // Each row's span ends and reciprocal are worked out while the row above
+    // is drawn, so their conversions overlap its groups (one extra, unused,
+    // after the last row).
+    rowextent r{};
+    bool draws = rowspan(edges, v, r);
     for (int32_t n = s.rows; n > 0; --n, ++row) {
-        rowextent r;
-        if (rowspan(edges, r)) f.drawrow(row, r, edges);
+        const simd::f4 here = edges;
         edges = _mm_add_ps(edges, edgesstep);
+        rowextent below{};
+        const bool belowdraws = rowspan(edges, v, below);
+        if (draws) f.drawrow(row, r, here);
         f.nextrow();
+        r = below;
+        draws = belowdraws;
     }
     s.row = row;
     simd::store(s.edges, edges);

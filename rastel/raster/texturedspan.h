@@ -109,16 +109,19 @@ struct texturedspan : texturedfields<secondary> {
         if constexpr (constweight) blend = constantblend::from<8>(s.constalpha);
     }
 
-    void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
+    RASTER_ALWAYS_INLINE void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
         auto [p, lane, d] = rowgroups<depth>(target, row, r, edges);
         texturedlanes<secondary> l(*this, r, lane);
+        // A local: the pixel stores may alias the member, which would be
+        // reloaded every group.
+        const uint32_t* const texture = texels;
 
         walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
             mask = d.test(mask);
             if (simd::lanebits(mask) != 0) {
                 simd::f4 p01, p23;
                 l.uv.atdepth(d.z, p01, p23);
-                simd::i4 raw = fetchtexels(texels, texelindices<address>(p01, p23));
+                simd::i4 raw = fetchtexels(texture, texelindices<address>(p01, p23));
                 simd::i4 low = simd::mulhigh(simd::byteswordslow(raw), l.colour.lanes01);
                 simd::i4 high = simd::mulhigh(simd::byteswordshigh(raw), l.colour.lanes23);
                 l.addsecondary(low, high);

@@ -74,8 +74,9 @@ void drawtexturedtriangle(const trianglerecord& t) {
     s.texels = t.texels;
     if constexpr (kind == texel::constalpha || kind == texel::colourkeyconstalpha) s.constalpha = t.constalpha;
     texturedattributes<fog, heightblend> extra(t);
-    extra.steps(ordertriangle(t));
-    setupframe<filltexturedspan<texturedspandepth(heightblend, b, kind), kind, address, secondary>>(t, s, extra);
+    const triangleorder o = ordertriangle(t);
+    extra.steps(o);
+    setupframe<filltexturedspan<texturedspandepth(heightblend, b, kind), kind, address, secondary>>(t, s, extra, o);
 }
 
 // The member for a combination of modes, from a table built once; b is

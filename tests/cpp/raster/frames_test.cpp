@@ -3,6 +3,9 @@
 // columns, span ends and lane masks, and the depth test at equality.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "rastel/raster/depthtriangle.h"
@@ -50,6 +53,39 @@ TEST(RasterFrames, VertexOrderPutsTheLaterOfEqualRowsFirst) {
         EXPECT_EQ(o.middle, c.middle);
         EXPECT_EQ(o.bottom, c.bottom);
     }
+}
+
+TEST(RasterFrames, VertexOrderFollowsTheComparisonTreeForTiesAndNaN) {
+    // The order as the three comparisons decide it top-down, a comparison
+    // with a NaN being false.
+    auto reference = [](const float (&y)[3]) -> std::array<int, 3> {
+        if (y[1] > y[0]) {
+            if (y[2] > y[1]) return {0, 1, 2};
+            if (y[2] > y[0]) return {0, 2, 1};
+            return {2, 0, 1};
+        }
+        if (y[2] > y[0]) return {1, 0, 2};
+        if (y[2] > y[1]) return {1, 2, 0};
+        return {2, 1, 0};
+    };
+    const float values[] = {0.0f, -0.0f, 1.5f, -3.0f, std::numeric_limits<float>::quiet_NaN()};
+    for (float a : values)
+        for (float b : values)
+            for (float c : values) {
+                const float y[3] = {a, b, c};
+                trianglerecord t = flattriangle(0, a, 1, b, 2, c, 0.5f, 0);
+                triangleorder o = ordertriangle(t);
+                std::array<int, 3> expected = reference(y);
+                SCOPED_TRACE(::testing::Message() << a << " " << b << " " << c);
+                EXPECT_EQ(o.top, expected[0]);
+                EXPECT_EQ(o.middle, expected[1]);
+                EXPECT_EQ(o.bottom, expected[2]);
+                // A NaN row truncates to the 32-bit integer indefinite.
+                auto row = [](float v) -> int64_t { return v != v ? INT32_MIN : static_cast<int64_t>(v); };
+                EXPECT_EQ(o.rtop, row(y[expected[0]]));
+                EXPECT_EQ(o.rmid, row(y[expected[1]]));
+                EXPECT_EQ(o.rbot, row(y[expected[2]]));
+            }
 }
 
 TEST(RasterFrames, RowsTruncateTowardZero) {
