@@ -6,7 +6,7 @@
 #include "rastel/splitground/splitground.h"
 #include "rastel/util/memorymanager/heapstorage.h"
 #include "support/nativethrow.h"
-#include "tilefixture.h"
+#include "ground/tilefixture.h"
 
 using namespace rastel;
 using groundtest::tiledata;
