@@ -75,6 +75,18 @@ class GroundLightNativesTest {
         assertEquals(0, lights().length);
     }
 
+    /** Destroyed the way na.o leaves its object: "nativeid" 0. */
+    @Test
+    void useAfterDestroy() {
+        na gone = new na();
+        gone.nativeid = GroundLightHooks.make(2, 2, 128);
+        GroundLightHooks.destroy(gone.nativeid);
+        gone.nativeid = 0;
+        assertThrows(NullPointerException.class, () -> gone.O(1, 0, 0, 0, 64, 0, new int[1]));
+        assertThrows(NullPointerException.class, () -> gone.i(new float[1]));
+        assertThrows(NullPointerException.class, () -> gone.W(1));
+    }
+
     record Row(String name, Executable call, Class<? extends Throwable> raises) {}
 
     /** Refusals change nothing; an empty square, a null array without lights and an unknown id are no errors. */
@@ -101,7 +113,8 @@ class GroundLightNativesTest {
         ground.i(null);
         ground.W(123);
         ground.O(6, 0, 0, 0, Integer.MIN_VALUE, 0, new int[0]);
-        assertArrayEquals(new int[] {6, 0, 0}, lights());
+        ground.O(7, -1000, 0, -1000, 300, 0, new int[0]);  // a square wholly left of the grid
+        assertArrayEquals(new int[] {6, 0, 0, 7, 0, 0}, lights());
         assertTrue(Arrays.stream(new int[] {0, 1, 2, 3}).allMatch(x -> record(x, 0).length == 0));
     }
 }
