@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "rastel/splitground/splitground.h"
-#include "rastel/util/memorymanager/heapstorage.h"
 #include "support/nativethrow.h"
 #include "tilefixture.h"
 
@@ -373,11 +372,7 @@ TEST_F(groundlights, MaskAndRangeRefusals) {
 
 // The record block cannot be had: the light is not added at all.
 TEST_F(groundlights, RecordBlockOutOfMemoryAddsNoLight) {
-    static const heapstorage nogrowth{
-        systemheapstorage.allocate, [](void*, size_t, size_t, size_t) -> void* { return nullptr; },
-        systemheapstorage.release};
-    heapstoragescope scope(nogrowth);
-    arena = std::make_unique<memorymanager>(32768);
+    arenawithoutgrowth(32768);
     flat(30, 30);
     emptytiles();
     EXPECT_TRUE(throwsnative<OutOfMemory>([&] { add(1, 1920, -500, 1920, 2064); }));
@@ -385,8 +380,6 @@ TEST_F(groundlights, RecordBlockOutOfMemoryAddsNoLight) {
     EXPECT_EQ(255, freecount());
     for (int32_t i = 0; i < g->tiles.count; ++i) EXPECT_TRUE(g->tiles[i]->tilelights.isnull());
     EXPECT_TRUE(g->isvalid());
-    g.reset();
-    arena.reset();
 }
 
 // Long random runs of adds, removals and intensities over a ground of mixed

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "rastel/canvas/tables.h"
-#include "rastel/util/memorymanager/heapstorage.h"
 #include "support/nativethrow.h"
 #include "tilefixture.h"
 
@@ -293,19 +292,13 @@ TEST_F(tilebuild, ARebuiltSlotDeletesTheOldTileOnce) {
 // An arena that cannot grow: the build fails with the memory manager's
 // exception and leaves the slot and the scratch as they were.
 TEST_F(tilebuild, OutOfMemoryLeavesTheSlotAndEmptiesTheScratch) {
-    static const heapstorage nogrowth{
-        systemheapstorage.allocate, [](void*, size_t, size_t, size_t) -> void* { return nullptr; },
-        systemheapstorage.release};
-    heapstoragescope scope(nogrowth);
-    arena = std::make_unique<memorymanager>(4096);
+    arenawithoutgrowth(4096);
     flat(1, 1);
     tiledata d;
     for (int i = 0; i < 85; ++i) d.triangle({{i + 1, 1}, {i + 1, 2}, {i + 1, 3}});
     EXPECT_TRUE(throwsnative<OutOfMemory>([&] { g->addcomplextile(0, 0, d.java(), 0, 0, true); }));
     EXPECT_TRUE(scratchempty());
     EXPECT_EQ(nullptr, g->tileat(0, 0));
-    g.reset();
-    arena.reset();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "rastel/ground/complexground.h"
 #include "rastel/ground/ground.h"
+#include "rastel/util/memorymanager/heapstorage.h"
 #include "rastel/util/memorymanager/memorymanager.h"
 #include "rastel/util/memorymanager/tilescratch.h"
 #include "support/texturecontext.h"
@@ -55,6 +56,7 @@ protected:
     void TearDown() override {
         g.reset();
         arena.reset();
+        nogrowth.reset();
         textures.reset();
         EXPECT_TRUE(scratchempty());
         EXPECT_EQ(startingtotal, rastel::totalallocated) << "arena bytes left behind";
@@ -71,7 +73,20 @@ protected:
         return *static_cast<rastel::complexground*>(g->tileat(x, z));
     }
 
+    // A new arena of `capacity` bytes that cannot grow, for the out-of-memory
+    // paths: the heap's growth fails until the test ends.
+    void arenawithoutgrowth(uint32_t capacity) {
+        static const rastel::heapstorage failinggrowth{
+            rastel::systemheapstorage.allocate, [](void*, size_t, size_t, size_t) -> void* { return nullptr; },
+            rastel::systemheapstorage.release};
+        g.reset();
+        arena.reset();
+        nogrowth = std::make_unique<rastel::heapstoragescope>(failinggrowth);
+        arena = std::make_unique<rastel::memorymanager>(capacity);
+    }
+
     std::unique_ptr<texturecontext> textures;
+    std::unique_ptr<rastel::heapstoragescope> nogrowth;
     std::unique_ptr<rastel::memorymanager> arena;
     std::unique_ptr<rastel::ground> g;
     int32_t startingtotal = 0, startingtiles = 0;

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "rastel/splitground/splitground.h"
-#include "rastel/util/memorymanager/heapstorage.h"
 #include "support/nativethrow.h"
-#include "tilefixture.h"
+#include "ground/tilefixture.h"
 
 using namespace rastel;
 using groundtest::tiledata;
@@ -234,11 +233,7 @@ TEST_F(splittile, MoreThan256VerticesIsRefused) {
 
 // The arena cannot grow: the half-made split is unwound, the source stays.
 TEST_F(splittile, OutOfMemoryUnwindsTheSplit) {
-    static const heapstorage nogrowth{
-        systemheapstorage.allocate, [](void*, size_t, size_t, size_t) -> void* { return nullptr; },
-        systemheapstorage.release};
-    heapstoragescope scope(nogrowth);
-    arena = std::make_unique<memorymanager>(4096);
+    arenawithoutgrowth(4096);
     flat(1, 1);
     tiledata d;
     for (int k = 0; k < 40; ++k) d.triangle({{k + 2, 0}, {0, k + 2}, {k + 2, 1}});
@@ -248,8 +243,6 @@ TEST_F(splittile, OutOfMemoryUnwindsTheSplit) {
     EXPECT_EQ(total, totalallocated);
     EXPECT_EQ(tiles, livetiles);
     EXPECT_EQ(40, source.kindcounts[kinduntextured]);
-    g.reset();
-    arena.reset();
 }
 
 }  // namespace
