@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "bench/ratioreporter.h"
 #include "platform/support/aligned.h"
 #include "rastel/canvas/canvas.h"
 #include "rastel/canvas/dibits.h"
@@ -137,3 +138,9 @@ void BM_present_frame(benchmark::State& state) {
 BENCHMARK(BM_present_frame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    ratioreporter reporter("ratios (canvas / libc, below 1 is faster):",
+                           {{"BM_fillrect_whole", {"BM_memset_frame"}}, {"BM_scroll_colour", {"BM_memmove_frame"}}});
+    return runwithratios(argc, argv, reporter);
+}

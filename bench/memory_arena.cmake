@@ -1,2 +1,1 @@
-add_executable(memory_arena_bench ${CMAKE_CURRENT_LIST_DIR}/memory_arena.cpp)
-target_link_libraries(memory_arena_bench PRIVATE rastel_core benchmark::benchmark)
+project_benchmark(memory_arena_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/memory_arena.cpp LINKS rastel_core)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratioreporter.h"
 #include "rastel/util/memorymanager/memorymanager.h"
 
 using namespace rastel;
@@ -106,39 +107,6 @@ void MemmoveSameBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * moved);
 }
 
-// Prints arena time over peer time for each pair measured with the same argument.
-class ratioreporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            std::string name = run.benchmark_name();
-            std::string family = name.substr(0, name.find('/'));
-            std::string argument = name.substr(name.find('/') + 1);
-            argument = argument.substr(0, argument.find('/'));
-            times[family + "/" + argument] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const std::pair<const char*, const char*> pairs[] = {{"ArenaAllocateFree", "MallocFree"},
-                                                             {"ArenaCompaction", "MemmoveSameBytes"}};
-        std::printf("\nratios (arena / glibc, below 1 is faster):\n");
-        for (auto [ours, peer] : pairs)
-            for (const auto& [key, time] : times) {
-                if (key.rfind(std::string(ours) + "/", 0) != 0) continue;
-                std::string argument = key.substr(key.find('/') + 1);
-                auto other = times.find(std::string(peer) + "/" + argument);
-                if (other != times.end() && other->second > 0)
-                    std::printf("  %-18s / %-17s %7s: %.2f\n", ours, peer, argument.c_str(), time / other->second);
-            }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK(ArenaAllocateFree)->Arg(100)->Arg(1000)->Arg(10000);
@@ -147,10 +115,7 @@ BENCHMARK(ArenaCompaction)->Arg(1000)->Arg(10000)->UseManualTime();
 BENCHMARK(MemmoveSameBytes)->Arg(1000)->Arg(10000);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ratioreporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    ratioreporter reporter("ratios (arena / glibc, below 1 is faster):",
+                           {{"ArenaAllocateFree", {"MallocFree"}}, {"ArenaCompaction", {"MemmoveSameBytes"}}});
+    return runwithratios(argc, argv, reporter);
 }

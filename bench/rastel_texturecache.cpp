@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "rastel/canvas/texturecache.h"
+#include "rastel/canvas/texturecache/texturecache.h"
 
 using namespace rastel;
 

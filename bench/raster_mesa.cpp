@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/ratioreporter.h"
 #include "bench/rastertriangles.h"
 #include "rastel/canvas/rendertarget.h"
 #include "rastel/raster/gouraudtriangle.h"
@@ -254,47 +255,10 @@ BENCHMARK(llvmpipetextured)->Apply(cases);
 BENCHMARK(llvmpipeallcoresgouraud)->Apply(cases);
 BENCHMARK(llvmpipeallcorestextured)->Apply(cases);
 
-// Prints each run as usual and, at the end, ours / llvmpipe in triangles per
-// second for every case measured on both.
-class ratioreporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto found = run.counters.find("triangles/s");
-            if (found != run.counters.end() && !run.error_occurred) rates[run.benchmark_name()] = found->second.value;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nours / llvmpipe (triangles per second, wall clock): one thread, every core\n");
-        for (const auto& [name, rate] : rates) {
-            if (name.rfind("ours", 0) != 0) continue;
-            const std::string rest = name.substr(4);
-            std::printf("  %-36s %8s %8s\n", rest.c_str(), ratio(rate, "llvmpipe" + rest).c_str(),
-                        ratio(rate, "llvmpipeallcores" + rest).c_str());
-        }
-    }
-
-    std::string ratio(double rate, const std::string& peer) const {
-        auto found = rates.find(peer);
-        if (found == rates.end() || found->second <= 0) return "-";
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f", rate / found->second);
-        return text;
-    }
-
-private:
-    std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ratioreporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    ratioreporter reporter("ours / llvmpipe (triangles per second, wall clock): one thread, every core",
+                           {{"ours", {"llvmpipe", "llvmpipeallcores"}}}, "triangles/s");
+    return runwithratios(argc, argv, reporter);
 }

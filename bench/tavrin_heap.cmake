@@ -1,2 +1,1 @@
-add_executable(tavrin_heap_bench ${CMAKE_CURRENT_LIST_DIR}/tavrin_heap.cpp)
-target_link_libraries(tavrin_heap_bench PRIVATE tavrin_core benchmark::benchmark)
+project_benchmark(tavrin_heap_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/tavrin_heap.cpp LINKS tavrin_core)

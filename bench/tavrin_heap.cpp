@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/ratioreporter.h"
 #include "tavrin/memory/heap/nativeheap.h"
 
 using tavrin::memory::heap::NativeHeap;
@@ -102,4 +103,8 @@ BENCHMARK(HeapLookup)->Arg(10)->Arg(1000)->Arg(100000);
 BENCHMARK(HeapCompaction)->Arg(1000)->Arg(100000)->UseManualTime();
 BENCHMARK(MemmoveSameBytes)->Arg(1000)->Arg(100000);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    ratioreporter reporter("ratios (heap / glibc, below 1 is faster):",
+                           {{"HeapAllocateFree", {"MallocFree"}}, {"HeapCompaction", {"MemmoveSameBytes"}}});
+    return runwithratios(argc, argv, reporter);
+}

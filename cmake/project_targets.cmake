@@ -25,19 +25,45 @@ function(project_gtest name dir)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_compile_options(${name} PRIVATE -msse2 -ffp-contract=off -fwrapv -Wall -Wextra)
+  target_compile_options(${name} PRIVATE ${PROJECT_NUMERIC_FLAGS} ${PROJECT_WARNING_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main Threads::Threads ${JAVA_JVM_LIBRARY})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/cpp)
   gtest_discover_tests(${name} PROPERTIES LABELS cpp DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# project_junit(AREA [DISPLAY] [SERVER N]): runs every *Test.java of
-# tests/java/AREA (default package) in one JVM under the JNI checker, with
-# libjsig preloaded for signal chaining. A JNI warning fails the test. In the
-# sanitizer build the JVM preloads the sanitizer runtime too.
-# DISPLAY runs the JVM under Xvfb on server number N.
+# project_testhooks(NAME SOURCES ... [LINKS ...] [NONCALL_EXCEPTIONS]): a
+# test-only JNI library loaded beside the real ones by a Java suite. The
+# archives it links keep their JNI natives out of its exports, so the JVM binds
+# the fixture classes to the real library alone. NONCALL_EXCEPTIONS lets a
+# hardware fault inside it unwind like the renderer's own code.
+function(project_testhooks name)
+  cmake_parse_arguments(ARG "NONCALL_EXCEPTIONS" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} -Wl,--exclude-libs,ALL)
+  target_compile_options(${name} PRIVATE ${PROJECT_NUMERIC_FLAGS} ${PROJECT_WARNING_FLAGS})
+  if(ARG_NONCALL_EXCEPTIONS)
+    target_compile_options(${name} PRIVATE -fnon-call-exceptions)
+  endif()
+endfunction()
+
+# project_benchmark(NAME SOURCES ... [LINKS ...]): a Google Benchmark program
+# built with the libraries' numeric flags, so it measures the code they ship.
+function(project_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${PROJECT_NUMERIC_FLAGS} ${PROJECT_WARNING_FLAGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+endfunction()
+
+# project_junit(AREA [DISPLAY]): runs every *Test.java of tests/java/AREA
+# (default package) in one JVM under the JNI checker, with libjsig preloaded
+# for signal chaining. A JNI warning fails the test. In the sanitizer build the
+# JVM preloads the sanitizer runtime too. DISPLAY runs the JVM under its own
+# Xvfb server.
 function(project_junit area)
-  cmake_parse_arguments(ARG "DISPLAY" "SERVER" "" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/java/${area}/*Test.java)
   set(selects)
   foreach(t ${tests})
@@ -49,11 +75,21 @@ function(project_junit area)
   endif()
   set(cmd ${PROJECT_SOURCE_DIR}/cmake/run_java.sh)
   if(ARG_DISPLAY)
-    # Display numbers are fixed per area and offset per build tree, so that
-    # suites of several trees on one machine never share a display.
+    # Display numbers are handed out here in turn (eight per build tree) and
+    # offset per build tree, so that suites of several trees on one machine
+    # never share a display.
+    get_property(served GLOBAL PROPERTY PROJECT_DISPLAYS_SERVED)
+    if(NOT served)
+      set(served 0)
+    endif()
+    if(served GREATER_EQUAL 8)
+      message(FATAL_ERROR "more than eight Java suites want a display: widen the block in project_junit")
+    endif()
+    math(EXPR next "${served} + 1")
+    set_property(GLOBAL PROPERTY PROJECT_DISPLAYS_SERVED ${next})
     string(MD5 treehash ${PROJECT_BINARY_DIR})
     string(SUBSTRING ${treehash} 0 3 treehash)
-    math(EXPR display "0x${treehash} * 8 + 200 + ${ARG_SERVER} % 8")
+    math(EXPR display "0x${treehash} * 8 + 200 + ${served}")
     set(cmd xvfb-run -n ${display} -s "-screen 0 1280x1024x24" ${cmd})
   endif()
   add_test(NAME java_${area}

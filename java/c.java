@@ -4,7 +4,7 @@ public class c {
 
     public long nativeid;
 
-    // ---- canvas lifetime and presentation ----
+    // ---- canvas lifetime and presentation (rastel/canvas/canvas_natives.cpp) ----
     public native void ja(int unused, java.awt.Component component, int width, int height);
     public native void o(int unused);
     public native void xa(java.awt.Component component, int width, int height);

@@ -36,14 +36,14 @@ public class ia {
         return onNewShadow != null ? onNewShadow.get() : null;
     }
 
-    // ---- context lifetime and tables ----
+    // ---- context lifetime and tables (rastel/canvas/rendercontext_natives.cpp) ----
 
     /** Creates a context bound to this object and makes it current; textureSource may be null. */
     public native void q(Object textureSource, int unused1, int unused2);
     /** Destroys this object's own context (not necessarily the current one). */
     public native void o(int unused);
 
-    // ---- render target, viewport, clip, fills and read-back ----
+    // ---- render target, viewport, clip, fills and read-back (rastel/canvas/rendertarget_natives.cpp) ----
 
     /** Binds the canvas (cleared), or nothing for null or a destroyed canvas. */
     public native void n(c canvas);
@@ -61,7 +61,7 @@ public class ia {
     public native int[] Y(int x, int y, int width, int height);
     public native void xa(int x, int y, int width, int height, int[] pixels, int offset, int scansize);
 
-    // ---- lines, circles, rectangle and span-mask fills (into the current context) ----
+    // ---- lines, circles, rectangle and span-mask fills (into the current context) (rastel/draw2d/fills_natives.cpp, rastel/draw2d/lines_natives.cpp) ----
     // Blend codes: 0 copy, 1 alphablend, 2 additive.
     public native void T(int x, int y, int length, int colour, int blend);
     public native void HA(int x, int y, int length, int colour, int blend);
@@ -73,7 +73,7 @@ public class ia {
     public native void S(int cx, int cy, int radius, int colour, int blend);
     public native void EA(int colour, ua mask, int x, int y);
 
-    // ---- view, projection, fog, height blend, sun, lights ----
+    // ---- view, projection, fog, height blend, sun, lights (rastel/canvas/view_natives.cpp) ----
     public native void BA(float[] viewMatrix);
     public native void AA(float[] projectionMatrix);
     public native void p(int colour, int distance, int unused);
@@ -93,7 +93,7 @@ public class ia {
     public native void KA(int a, int b, int c, int d, int e);
     public native void oa(int a, int b, int c, int d, int e, int f, int g, int h, int i);
 
-    // ---- texture cache ----
+    // ---- texture cache (rastel/canvas/texturecache/texture_natives.cpp) ----
 
     /**
      * Hands a texture to the current context's cache (into its least recently used slot):

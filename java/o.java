@@ -4,7 +4,7 @@ public class o {
 
     public long nativeid;
 
-    // ---- depth target lifetime ----
+    // ---- depth target lifetime (rastel/canvas/depthtarget_natives.cpp) ----
     public native void ga(int width, int height);
     public native void UA(long handle, int unused);
 }

@@ -23,4 +23,9 @@ public class sa {
     public static native boolean h(long state, long model, int x, int y, float[] matrix, boolean boxonly);
     public static native void L(long state, long model, int[] out, float[] matrix);
     public static native void ia(long state, long a, long b, int dx, int dy, int dz, int unused);
+
+    // ---- ground draws (the ground as a long handle) ----
+    public static native void ka(long state, long ground, int row, int column);
+    public static native void oa(long state, long ground, int x0, int y0, int scale, int firstRow, int firstColumn,
+                                 int endRow, int endColumn, byte[][] visible);
 }

@@ -4,6 +4,7 @@ public class u {
 
     public long nativeid;
 
+    // ---- natives (rastel/canvas/shadow_natives.cpp) ----
     /** Destroys the shadow; the argument is not read. */
     public native void o(int unused);
 }

@@ -4,6 +4,7 @@ public class ua {
 
     public long nativeid;
 
+    // ---- natives (rastel/draw2d/spanmask_natives.cpp) ----
     /** Builds the mask in the pool from its rows' start columns and lengths; the first argument is not read. */
     public native void R(int unused, fa pool, int width, int height, int[] rowStarts, int[] rowLengths);
 

@@ -4,6 +4,7 @@ package quildx;
 public final class D3DLIGHT {
     private D3DLIGHT() {}
 
+    // ---- natives (quildx/jni/light_natives.cpp) ----
     /** A zero-filled record. */
     public static native long Create();
     public static native void Destroy(long light);

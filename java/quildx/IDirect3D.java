@@ -4,6 +4,7 @@ package quildx;
 public final class IDirect3D {
     private IDirect3D() {}
 
+    // ---- natives (quildx/jni/devicecontext_natives.cpp, quildx/jni/direct3d_natives.cpp) ----
     public static native long Direct3DCreate();
     public static native int GetAdapterCount(long direct3D);
     /** Fills a {@link D3DADAPTER_IDENTIFIER9}-shaped object. */

@@ -7,6 +7,7 @@ package quildx;
 public final class IDirect3DDevice {
     private IDirect3DDevice() {}
 
+    // ---- natives (quildx/jni/device_natives.cpp, quildx/jni/devicecontext_natives.cpp) ----
     public static native void Destroy(long context);
     public static native int Reset(long context, Object presentParameters);
     /** A swap-chain handle, 0 when Direct3D refused, or -2147467259 (E_FAIL). */

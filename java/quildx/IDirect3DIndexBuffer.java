@@ -4,6 +4,7 @@ package quildx;
 public final class IDirect3DIndexBuffer {
     private IDirect3DIndexBuffer() {}
 
+    // ---- natives (quildx/jni/transfer_natives.cpp) ----
     public static native int Upload(long buffer, int offset, int size, int flags, long data);
     public static native int Download(long buffer, int offset, int size, int flags, long data);
     /** The locked range's address, valid until Unlock; 0 on failure. */

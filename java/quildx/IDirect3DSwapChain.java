@@ -4,6 +4,7 @@ package quildx;
 public final class IDirect3DSwapChain {
     private IDirect3DSwapChain() {}
 
+    // ---- natives (quildx/jni/object_natives.cpp) ----
     public static native long GetBackBuffer(long swapChain, int index, int type);
     public static native int Present(long swapChain, int flags);
 }

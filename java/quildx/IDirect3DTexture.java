@@ -4,6 +4,7 @@ package quildx;
 public final class IDirect3DTexture {
     private IDirect3DTexture() {}
 
+    // ---- natives (quildx/jni/object_natives.cpp, quildx/jni/transfer_natives.cpp) ----
     public static native int Upload(long texture, int level, int x, int y, int width, int height, int rowBytes,
             int flags, long data);
     public static native int Download(long texture, int level, int x, int y, int width, int height, int rowBytes,

@@ -4,6 +4,7 @@ package quildx;
 public final class IUnknown {
     private IUnknown() {}
 
+    // ---- natives (quildx/jni/unknown_natives.cpp) ----
     /** The new reference count. */
     public static native int AddRef(long object);
     /** The new reference count; at 0 the handle is dead. */

@@ -1,6 +1,7 @@
-// Painting a device-independent bitmap into an X11 drawable: a small
-// function of our own shaped like the GDI call the canvas was designed
-// around, so the canvas passes exactly the rectangle arithmetic it always did.
+// Painting a device-independent bitmap into an X11 drawable. The canvas
+// describes its colour buffer as a bottom-up bitmap with a source rectangle
+// counted from the bottom row; this function takes that description and does
+// the clipping and the row flip that the X11 image calls need.
 #pragma once
 #include <X11/Xlib.h>
 

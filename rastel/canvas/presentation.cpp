@@ -13,7 +13,8 @@ namespace rastel {
 
 void canvas::present(int32_t x, int32_t y, int32_t rectwidth, int32_t rectheight) {
     // Source y counts from the bitmap's bottom row to the rectangle's lowest
-    // row; 32-bit wrap-around as the int arithmetic always had.
+    // row. Computed with 32-bit wrap-around, so that any int arguments Java
+    // passes give a defined rectangle, which the clip then rejects.
     paint(0, 0, rectwidth, rectheight, x, int32_t(uint32_t(height) - uint32_t(y) - uint32_t(rectheight)));
 }
 

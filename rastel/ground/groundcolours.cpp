@@ -7,7 +7,7 @@
 #include "rastel/canvas/float4.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/tables.h"
-#include "rastel/canvas/textureinfo.h"
+#include "rastel/canvas/texturecache/textureinfo.h"
 #include "rastel/ground/ground.h"
 #include "rastel/ground/groundtextures.h"
 #include "rastel/ground/tilenormal.h"

@@ -1,7 +1,7 @@
 #include "rastel/ground/groundtextures.h"
 
 #include "platform/support/jnisupport.h"
-#include "rastel/canvas/texturecache.h"
+#include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/jni/nativeframe.h"
 #include "rastel/util/exception/exception.h"
 

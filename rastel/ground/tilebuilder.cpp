@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/textureinfo.h"
+#include "rastel/canvas/texturecache/textureinfo.h"
 #include "rastel/ground/complexground.h"
 #include "rastel/ground/ground.h"
 #include "rastel/ground/groundtextures.h"

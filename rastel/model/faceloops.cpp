@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "rastel/canvas/renderstate.h"
-#include "rastel/canvas/textureslot.h"
+#include "rastel/canvas/texturecache/textureslot.h"
 #include "rastel/canvas/viewmath.h"
 #include "rastel/model/model.h"
 #include "rastel/model/modeltextures.h"

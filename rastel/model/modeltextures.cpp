@@ -2,7 +2,7 @@
 
 #include "platform/support/jnisupport.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/texturecache.h"
+#include "rastel/canvas/texturecache/texturecache.h"
 
 namespace rastel {
 namespace {

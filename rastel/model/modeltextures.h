@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/canvas/textureinfo.h"
-#include "rastel/canvas/textureslot.h"
+#include "rastel/canvas/texturecache/textureinfo.h"
+#include "rastel/canvas/texturecache/textureslot.h"
 
 namespace rastel {
 

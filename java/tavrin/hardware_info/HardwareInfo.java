@@ -4,6 +4,7 @@ package tavrin.hardware_info;
 public final class HardwareInfo {
     private HardwareInfo() {}
 
+    // ---- natives (tavrin/hardware_info/hardwareinfo_natives.cpp) ----
     /**
      * {logical processors per package, processors online, clock in MHz, SIMD level, vendor code,
      * model code, physical memory in MiB}.

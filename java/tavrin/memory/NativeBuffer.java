@@ -4,6 +4,7 @@ package tavrin.memory;
 public final class NativeBuffer {
     private NativeBuffer() {}
 
+    // ---- natives (tavrin/memory/rawmemory_natives.cpp) ----
     /** length bytes at address + addressOffset into array[arrayOffset...]. */
     public static native void get(long address, byte[] array, int arrayOffset, int addressOffset, int length);
 

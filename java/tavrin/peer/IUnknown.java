@@ -6,6 +6,7 @@ public class IUnknown extends Peer {
         super(reference);
     }
 
+    // ---- natives (tavrin/peer/peer_natives.cpp) ----
     /** AddRef of the COM object; the new count. */
     public native long AddRef();
 }

@@ -8,6 +8,7 @@ public class Peer {
         this.reference = reference;
     }
 
+    // ---- natives (tavrin/peer/peer_natives.cpp) ----
     /** Caches the IDs of "reference" in this class and of "setPeer"/"peer" in referenceClass. */
     public static native void init(Class<?> referenceClass);
 }

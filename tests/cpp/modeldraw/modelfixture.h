@@ -11,12 +11,12 @@
 #include "platform/support/aligned.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/renderstate.h"
-#include "rastel/canvas/texturecache.h"
+#include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/canvas/viewmath.h"
 #include "rastel/canvas/viewport.h"
 #include "rastel/model/model.h"
 #include "rastel/util/memorymanager/memorymanager.h"
-#include "texcache/fakejava.h"
+#include "texturecache/fakejava.h"
 
 namespace modeltest {
 

@@ -11,8 +11,8 @@
 
 #include "platform/support/aligned.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/texturecache.h"
-#include "texcache/fakejava.h"
+#include "rastel/canvas/texturecache/texturecache.h"
+#include "texturecache/fakejava.h"
 
 // The values Java passes for one texture, by name.
 struct texturedescription {

@@ -7,6 +7,7 @@ package korvane3.graphics2.hw;
 public class NativeInterface {
     public long peer;
 
+    // ---- natives (gorvin/nativeinterface_natives.cpp) ----
     public native void init(int textureCount, boolean bgr);
 
     public native void initTextureMetrics(int texture, byte blend, byte brighten);

@@ -4,6 +4,7 @@ package tavrin.memory.heap;
 public class NativeHeap {
     public long peer;
 
+    // ---- natives (tavrin/memory/heap/nativeheap_natives.cpp) ----
     public native void allocateHeap(int capacity);
 
     public native void deallocateHeap();

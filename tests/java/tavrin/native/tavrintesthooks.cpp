@@ -1,0 +1,161 @@
+// Test-only natives: call tavrin's getWindowHandle as a linking library does,
+// and read what JAWT and the X server say about a component's window.
+#include <X11/Xlib.h>
+#include <jawt.h>
+#include <jawt_md.h>
+#include <jni.h>
+
+#include <bit>
+#include <cstdint>
+
+#include "platform/com/unknown.h"
+#include "platform/dxdiag/tree.h"
+#include "tavrin/peer/peerfunctions.h"
+#include "tavrin/peer/windowhandle.h"
+
+namespace {
+
+int destroyedpeers = 0;
+
+// A native peer as another library would derive one; counts its deletions.
+struct countingpeer : tavrin::peer::NativeHeapPeer {
+    ~countingpeer() override { ++destroyedpeers; }
+};
+
+// A COM object made outside tavrin, as the Direct3D stand-in makes them.
+struct testobject : platform::com::refcounted<> {};
+
+jlong handleof(const void* pointer) { return static_cast<jlong>(std::bit_cast<intptr_t>(pointer)); }
+
+template <class T>
+T* pointerof(jlong handle) { return std::bit_cast<T*>(static_cast<intptr_t>(handle)); }
+
+namespace dx = platform::dxdiag;
+
+dx::Property property(const char16_t* name, uint16_t type, const char16_t* text, int64_t integer = 0) {
+    dx::Property p;
+    p.name = name;
+    p.type = type;
+    p.text = text;
+    p.integer = integer;
+    return p;
+}
+
+dx::Container container(const char16_t* name, std::vector<dx::Property> properties,
+                        std::vector<dx::Container> children = {}) {
+    dx::Container c;
+    c.name = name;
+    c.properties = std::move(properties);
+    c.children = std::move(children);
+    return c;
+}
+
+// System information with each value kind, and two display devices.
+std::shared_ptr<const dx::Container> testTree() {
+    return std::make_shared<const dx::Container>(container(u"DxDiag_Root", {}, {
+        container(u"DxDiag_SystemInfo", {
+            property(u"szOSEnglish", dx::VT_BSTR, u"Test OS \u00e9"),
+            property(u"lOffset", dx::VT_I4, u"", -70000),
+            property(u"dwMemory", dx::VT_UI4, u"", 4000000000),
+            property(u"bWHQL", dx::VT_BOOL, u"", 1),
+            property(u"fScale", dx::VT_R8, u""),
+        }),
+        container(u"DxDiag_DisplayDevices", {}, {
+            container(u"0", {property(u"szDescription", dx::VT_BSTR, u"first adapter")}),
+            container(u"1", {property(u"szDescription", dx::VT_BSTR, u"second adapter"),
+                             property(u"dwWidth", dx::VT_UI4, u"", 1280)}),
+        }),
+    }));
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_windowHandle(JNIEnv* env, jclass, jobject component) {
+    return getWindowHandle(env, component);
+}
+
+// The drawable as JAWT reports it, read here independently.
+JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_jawtDrawable(JNIEnv* env, jclass, jobject component) {
+    JAWT awt{};
+    awt.version = JAWT_VERSION_1_4;
+    if (JAWT_GetAWT(env, &awt) != JNI_TRUE) return -1;
+    JAWT_DrawingSurface* surface = awt.GetDrawingSurface(env, component);
+    if (surface == nullptr) return -1;
+    jlong drawable = -1;
+    if ((surface->Lock(surface) & JAWT_LOCK_ERROR) == 0) {
+        if (JAWT_DrawingSurfaceInfo* info = surface->GetDrawingSurfaceInfo(surface)) {
+            drawable = static_cast<jlong>(static_cast<JAWT_X11DrawingSurfaceInfo*>(info->platformInfo)->drawable);
+            surface->FreeDrawingSurfaceInfo(info);
+        }
+        surface->Unlock(surface);
+    }
+    awt.FreeDrawingSurface(surface);
+    return drawable;
+}
+
+// Width and height of an X window as the X server knows it, on a connection of
+// our own; null when the server does not know the window.
+JNIEXPORT jintArray JNICALL Java_tavrinhooks_TavrinHooks_windowSize(JNIEnv* env, jclass, jlong window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return nullptr;
+    auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Window root;
+    int x, y;
+    unsigned width = 0, height = 0, border, depth;
+    Status ok = XGetGeometry(display, static_cast<Window>(window), &root, &x, &y, &width, &height, &border, &depth);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    if (!ok) return nullptr;
+    jintArray size = env->NewIntArray(2);
+    jint values[2] = {static_cast<jint>(width), static_cast<jint>(height)};
+    env->SetIntArrayRegion(size, 0, 2, values);
+    return size;
+}
+
+JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_newNativeHeapPeer(JNIEnv*, jclass) {
+    return handleof(new countingpeer);
+}
+
+JNIEXPORT jint JNICALL Java_tavrinhooks_TavrinHooks_destroyedNativeHeapPeers(JNIEnv*, jclass) {
+    return destroyedpeers;
+}
+
+JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_newCOMObject(JNIEnv*, jclass) {
+    platform::com::IUnknown* object = new testobject;
+    return handleof(object);
+}
+
+JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_liveCOMObjects(JNIEnv*, jclass) {
+    return static_cast<jlong>(platform::com::livecount());
+}
+
+JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_getNativePeer(JNIEnv* env, jclass, jobject peer) {
+    return handleof(tavrin::peer::getNativePeer(env, peer));
+}
+
+JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_getCOMPeer(JNIEnv* env, jclass, jobject peer) {
+    return handleof(tavrin::peer::getCOMPeer(env, peer));
+}
+
+JNIEXPORT void JNICALL Java_tavrinhooks_TavrinHooks_setNativePeer(JNIEnv* env, jclass, jobject peer, jlong pointer) {
+    tavrin::peer::setNativePeer(env, peer, pointerof<tavrin::peer::NativeHeapPeer>(pointer));
+}
+
+JNIEXPORT void JNICALL Java_tavrinhooks_TavrinHooks_setCOMPeer(JNIEnv* env, jclass, jobject peer, jlong pointer) {
+    tavrin::peer::setCOMPeer(env, peer, pointerof<platform::com::IUnknown>(pointer));
+}
+
+JNIEXPORT void JNICALL Java_tavrinhooks_TavrinHooks_setNativePointer(JNIEnv* env, jclass, jobject object, jlong pointer) {
+    tavrin::peer::setNativePointer(env, object, pointerof<void>(pointer));
+}
+
+// 0: this machine's tree, 1: the test tree, 2: no provider at all.
+JNIEXPORT void JNICALL Java_tavrinhooks_TavrinHooks_installDxDiagTree(JNIEnv*, jclass, jint kind) {
+    if (kind == 0) dx::installMachineTree();
+    else dx::installTree(kind == 1 ? testTree() : nullptr);
+}
+
+}  // extern "C"
