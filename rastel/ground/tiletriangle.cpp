@@ -9,7 +9,7 @@
 
 #include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/rendertarget.h"
-#include "rastel/canvas/texturecache.h"
+#include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/ground/ground.h"
 #include "rastel/ground/groundtextures.h"
 #include "rastel/ground/groundtriangle.h"

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "rastel/canvas/shadow.h"
-#include "rastel/canvas/texturecache.h"
+#include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/ground/groundshadow.h"
 #include "support/rasterreference.h"
 #include "tests/cpp/raster/rasterfixture.h"

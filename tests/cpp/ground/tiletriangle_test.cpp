@@ -4,7 +4,7 @@
 // translucency choices, the height-blend values).
 #include <array>
 
-#include "rastel/canvas/texturecache.h"
+#include "rastel/canvas/texturecache/texturecache.h"
 #include "support/nativethrow.h"
 #include "tilespy.h"
 
