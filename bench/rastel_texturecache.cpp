@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/nojava.h"
 #include "rastel/canvas/texturecache/texturecache.h"
 
 using namespace rastel;
@@ -15,18 +16,6 @@ using namespace rastel;
 namespace {
 
 constexpr int texels = texturesize * texturesize;
-
-// The cache keeps a weak reference to its source; outside a JVM there is
-// none to keep.
-struct nojava {
-    JNINativeInterface_ functions{};
-    JNIEnv env;
-    nojava() {
-        functions.GetJavaVM = [](JNIEnv*, JavaVM** vm) -> jint { *vm = nullptr; return JNI_OK; };
-        functions.NewWeakGlobalRef = [](JNIEnv*, jobject) -> jweak { return nullptr; };
-        env.functions = &functions;
-    }
-};
 
 std::vector<uint32_t> randomtexture(bool holes) {
     std::mt19937 random(7);
