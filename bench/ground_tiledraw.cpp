@@ -22,7 +22,6 @@
 #include <memory>
 #include <new>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "bench/mesacontext.h"
@@ -419,24 +418,10 @@ struct groundgl : mesacontext {
     }
 };
 
-groundgl& gl(int threads) {
-    static std::unique_ptr<groundgl> instance;
-    if (instance == nullptr || instance->threads != threads) {
-        instance.reset();
-        instance = std::make_unique<groundgl>(threads);
-    }
-    return *instance;
-}
-
-int allcores() { return std::max(1, int(std::thread::hardware_concurrency())); }
-
 void llvmpipe(benchmark::State& state, int frame, int threads) {
-    groundgl& m = gl(threads);
-    if (!m.failure.empty()) {
-        state.SkipWithError(m.failure.c_str());
-        return;
-    }
-    state.SetLabel(m.renderer + ", " + std::to_string(threads == 0 ? 1 : threads) + " thread(s)");
+    groundgl* context = mesaforbenchmark<groundgl>(state, threads);
+    if (context == nullptr) return;
+    groundgl& m = *context;
     m.use(frame);
     int64_t tiles = 0;
     for (auto _ : state) {

@@ -9,8 +9,13 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 
 struct mesacontext {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -63,3 +68,32 @@ struct mesacontext {
     mesacontext(const mesacontext&) = delete;
     mesacontext& operator=(const mesacontext&) = delete;
 };
+
+// Rasteriser threads for llvmpipe on every core.
+inline int allcores() { return std::max(1, int(std::thread::hardware_concurrency())); }
+
+// The one llvmpipe context (a mesacontext made from the thread count) that
+// exists at a time: the thread count is read when the display is
+// initialised, so another count means a new display.
+template <class context>
+context& mesafor(int threads) {
+    static std::unique_ptr<context> instance;
+    if (instance == nullptr || instance->threads != threads) {
+        instance.reset();
+        instance = std::make_unique<context>(threads);
+    }
+    return *instance;
+}
+
+// The context for a benchmark: null (the benchmark skipped with the reason)
+// when it could not be made, else labelled with the renderer and threads.
+template <class context>
+context* mesaforbenchmark(benchmark::State& state, int threads) {
+    context& m = mesafor<context>(threads);
+    if (!m.failure.empty()) {
+        state.SkipWithError(m.failure.c_str());
+        return nullptr;
+    }
+    state.SetLabel(m.renderer + ", " + std::to_string(threads == 0 ? 1 : threads) + " thread(s)");
+    return &m;
+}

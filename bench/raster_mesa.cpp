@@ -19,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "bench/mesacontext.h"
 #include "bench/ratioreporter.h"
@@ -135,26 +134,8 @@ struct mesa : mesacontext {
         glEnableClientState(GL_COLOR_ARRAY);
     }
 };
-// One llvmpipe at a time: the thread count is read when the display is
-// initialised, so another count means a new display.
-mesa& gl(int threads) {
-    static std::unique_ptr<mesa> instance;
-    if (instance == nullptr || instance->threads != threads) {
-        instance.reset();
-        instance = std::make_unique<mesa>(threads);
-    }
-    return *instance;
-}
-
-int allcores() { return std::max(1, int(std::thread::hardware_concurrency())); }
-
 void llvmpipe(benchmark::State& state, bool textured, int threads) {
-    mesa& m = gl(threads);
-    if (!m.failure.empty()) {
-        state.SkipWithError(m.failure.c_str());
-        return;
-    }
-    state.SetLabel(m.renderer + ", " + std::to_string(threads == 0 ? 1 : threads) + " thread(s)");
+    if (mesaforbenchmark<mesa>(state, threads) == nullptr) return;
     const int64_t area = state.range(0);
     const std::vector<screentriangle>& list = trianglelist(area, state.range(1) != 0);
     std::vector<float> positions, texcoords;
