@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/nojava.h"
 #include "platform/support/aligned.h"
 #include "rastel/canvas/canvas.h"
 #include "rastel/canvas/rendercontext.h"
@@ -26,17 +27,6 @@ namespace {
 
 constexpr int32_t framewidth = 1024, frameheight = 768, points = 1000, textures = 8;
 constexpr int32_t r = 16;  // projected size: 17 x 17 sprites, circles of radius 8
-
-// The cache keeps a weak reference to its source; outside a JVM there is none.
-struct nojava {
-    JNINativeInterface_ functions{};
-    JNIEnv env;
-    nojava() {
-        functions.GetJavaVM = [](JNIEnv*, JavaVM** vm) -> jint { *vm = nullptr; return JNI_OK; };
-        functions.NewWeakGlobalRef = [](JNIEnv*, jobject) -> jweak { return nullptr; };
-        env.functions = &functions;
-    }
-};
 
 // A current context with a texture cache of 8 textures, bound to a canvas,
 // a camera mapping world (X, Y, 0) to screen (X + 512, Y + 384, 0.5), and a
