@@ -10,11 +10,6 @@
 // threads, which the benchmark thread's CPU time does not see. Depth is
 // random ("random") or falls along the list so that every pixel passes
 // ("allpass"). The summary prints ours / llvmpipe per case.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,8 +19,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "bench/mesacontext.h"
 #include "bench/ratioreporter.h"
 #include "bench/rastertriangles.h"
 #include "rastel/canvas/rendertarget.h"
@@ -113,46 +108,11 @@ void ours(benchmark::State& state, bool textured) {
 
 // ---- llvmpipe ----
 
-struct mesa {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-    GLuint framebuffer = 0, colour = 0, depth = 0, tex = 0;
-    std::string renderer, failure;
-    int threads;
+struct mesa : mesacontext {
+    GLuint tex = 0;
 
-    // threads: llvmpipe's rasteriser threads, 0 for the calling thread alone.
-    explicit mesa(int threads) : threads(threads) {
-        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-        auto getplatformdisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getplatformdisplay == nullptr) { failure = "no eglGetPlatformDisplayEXT"; return; }
-        display = getplatformdisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) { failure = "eglInitialize"; return; }
-        const EGLint configattributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-        EGLConfig config;
-        EGLint configs = 0;
-        eglChooseConfig(display, configattributes, &config, 1, &configs);
-        eglBindAPI(EGL_OPENGL_API);
-        context = eglCreateContext(display, configs > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
-        if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-            failure = "no OpenGL context";
-            return;
-        }
-        renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glGenRenderbuffers(1, &colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetwidth, targetheight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, targetwidth, targetheight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) { failure = "framebuffer"; return; }
-        glViewport(0, 0, targetwidth, targetheight);
+    explicit mesa(int threads) : mesacontext(threads, targetwidth, targetheight) {
+        if (!failure.empty()) return;
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, targetwidth, targetheight, 0, -1, 1);
@@ -173,34 +133,9 @@ struct mesa {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
     }
-    ~mesa() {
-        if (display != EGL_NO_DISPLAY) {
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
-            eglTerminate(display);
-        }
-    }
 };
-// One llvmpipe at a time: the thread count is read when the display is
-// initialised, so another count means a new display.
-mesa& gl(int threads) {
-    static std::unique_ptr<mesa> instance;
-    if (instance == nullptr || instance->threads != threads) {
-        instance.reset();
-        instance = std::make_unique<mesa>(threads);
-    }
-    return *instance;
-}
-
-int allcores() { return std::max(1, int(std::thread::hardware_concurrency())); }
-
 void llvmpipe(benchmark::State& state, bool textured, int threads) {
-    mesa& m = gl(threads);
-    if (!m.failure.empty()) {
-        state.SkipWithError(m.failure.c_str());
-        return;
-    }
-    state.SetLabel(m.renderer + ", " + std::to_string(threads == 0 ? 1 : threads) + " thread(s)");
+    if (mesaforbenchmark<mesa>(state, threads) == nullptr) return;
     const int64_t area = state.range(0);
     const std::vector<screentriangle>& list = trianglelist(area, state.range(1) != 0);
     std::vector<float> positions, texcoords;

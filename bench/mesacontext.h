@@ -1,0 +1,99 @@
+// An OpenGL context of Mesa's llvmpipe without a window: EGL on the
+// surfaceless platform, drawing into a framebuffer object of RGBA8 colour and
+// 32-bit float depth, made current on the calling thread. The benchmarks that
+// set llvmpipe against the rasteriser share it.
+#pragma once
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+struct mesacontext {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    GLuint framebuffer = 0, colour = 0, depth = 0;
+    std::string renderer, failure;  // failure empty when the context stands
+    int threads;
+
+    // threads: llvmpipe's rasteriser threads, 0 for the calling thread alone.
+    mesacontext(int threads, int width, int height) : threads(threads) {
+        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+        auto getplatformdisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getplatformdisplay == nullptr) { failure = "no eglGetPlatformDisplayEXT"; return; }
+        display = getplatformdisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) { failure = "eglInitialize"; return; }
+        const EGLint configattributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        EGLConfig config;
+        EGLint configs = 0;
+        eglChooseConfig(display, configattributes, &config, 1, &configs);
+        eglBindAPI(EGL_OPENGL_API);
+        context = eglCreateContext(display, configs > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
+        if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+            failure = "no OpenGL context";
+            return;
+        }
+        renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) { failure = "framebuffer"; return; }
+        glViewport(0, 0, width, height);
+    }
+    ~mesacontext() {
+        if (display != EGL_NO_DISPLAY) {
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
+            eglTerminate(display);
+        }
+    }
+    mesacontext(const mesacontext&) = delete;
+    mesacontext& operator=(const mesacontext&) = delete;
+};
+
+// Rasteriser threads for llvmpipe on every core.
+inline int allcores() { return std::max(1, int(std::thread::hardware_concurrency())); }
+
+// The one llvmpipe context (a mesacontext made from the thread count) that
+// exists at a time: the thread count is read when the display is
+// initialised, so another count means a new display.
+template <class context>
+context& mesafor(int threads) {
+    static std::unique_ptr<context> instance;
+    if (instance == nullptr || instance->threads != threads) {
+        instance.reset();
+        instance = std::make_unique<context>(threads);
+    }
+    return *instance;
+}
+
+// The context for a benchmark: null (the benchmark skipped with the reason)
+// when it could not be made, else labelled with the renderer and threads.
+template <class context>
+context* mesaforbenchmark(benchmark::State& state, int threads) {
+    context& m = mesafor<context>(threads);
+    if (!m.failure.empty()) {
+        state.SkipWithError(m.failure.c_str());
+        return nullptr;
+    }
+    state.SetLabel(m.renderer + ", " + std::to_string(threads == 0 ? 1 : threads) + " thread(s)");
+    return &m;
+}
