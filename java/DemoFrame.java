@@ -5,26 +5,20 @@ import java.awt.Graphics;
 import java.awt.GraphicsEnvironment;
 import java.awt.image.BufferedImage;
 import java.nio.file.Path;
+import java.util.Arrays;
+import java.util.List;
 
 /**
- * The demo's frame: a few rectangles, a Gouraud triangle and a thick line
- * drawn into a canvas, presented in a
- * window when a display exists, and read back through the renderer into a
- * PNG file in every case.
+ * Runs the demo scene along its camera path: presents every frame on a
+ * window when a display exists, writes the last frame to a PNG file, and
+ * prints what was drawn and what it cost.
+ *
+ * Arguments: [--frames N] [--out file.png] [--no-window].
  */
 public final class DemoFrame {
     private DemoFrame() {}
 
-    private static final int WIDTH = 320, HEIGHT = 240;
-
-    /** A few filled rectangles: x, y, width, height, colour. */
-    private static final int[][] RECTANGLES = {
-        {0, 0, WIDTH, HEIGHT, 0xFF203040},
-        {20, 20, 120, 80, 0xFFD04030},
-        {90, 60, 160, 110, 0xFF30A050},
-        {200, 30, 100, 180, 0xFF3060D0},
-        {40, 150, 240, 60, 0xFFE0C040},
-    };
+    static final int DEFAULT_FRAMES = 48;
 
     /** A canvas that only the renderer paints. */
     private static final class Surface extends Canvas {
@@ -32,64 +26,79 @@ public final class DemoFrame {
         @Override public void update(Graphics g) {}
     }
 
-    public static void draw(Path png) throws Exception {
-        Frame window = null;
-        Canvas component = null;
-        if (displayExists()) {
-            Frame[] made = new Frame[1];
-            Canvas[] surface = new Canvas[1];
-            EventQueue.invokeAndWait(() -> {
-                made[0] = new Frame("rastel demo");
-                surface[0] = new Surface();
-                surface[0].setSize(WIDTH, HEIGHT);
-                made[0].add(surface[0]);
-                made[0].pack();
-                made[0].setVisible(true);
-            });
-            window = made[0];
-            component = surface[0];
-            Thread.sleep(300);  // let the window map before the first paint
-        }
-        ia context = new ia();
-        context.q(null, 0, 0);
-        c canvas = new c();
-        canvas.ja(0, component, WIDTH, HEIGHT);
-        context.n(canvas);
-        for (int[] r : RECTANGLES) {
-            int[] pixels = new int[r[2] * r[3]];
-            java.util.Arrays.fill(pixels, r[4]);
-            context.xa(r[0], r[1], r[2], r[3], pixels, 0, r[2]);
-        }
-        // A Gouraud triangle and a thick line through the rasteriser.
-        sa state = new sa();
-        state.S(0, 0, 0, 0, 0);
-        sa.f(state.nativeid, 160f, 12f, 300f, 228f, 24f, 200f, 0xFFFF2020, 0xFF20FF20, 0xFF2020FF);
-        sa.I(state.nativeid, 0, 10, 230, 310, 130, 0xFFFFFFFF, 5, 0);
-        state.ua(state.nativeid, 0);
-        int[] frame = context.Y(0, 0, WIDTH, HEIGHT);
-        if (window != null) {
-            for (int i = 0; i < 20; i++) {  // a couple of seconds on screen
-                canvas.YA(0, 0, WIDTH, HEIGHT);
-                Thread.sleep(100);
+    public static void run(String[] args, Path defaultPng) throws Exception {
+        int frames = DEFAULT_FRAMES;
+        Path png = defaultPng;
+        boolean window = displayExists();
+        for (int i = 0; i < args.length; i++) {
+            switch (args[i]) {
+                case "--frames" -> frames = Integer.parseInt(args[++i]);
+                case "--out" -> png = Path.of(args[++i]);
+                case "--no-window" -> window = false;
+                default -> throw new IllegalArgumentException("unknown argument " + args[i]
+                        + " (expected --frames N, --out file.png, --no-window)");
             }
         }
-        context.n(null);
-        canvas.o(0);
-        context.o(0);
-        if (window != null) {
-            Frame w = window;
-            EventQueue.invokeAndWait(w::dispose);
+        if (frames < 1) throw new IllegalArgumentException("--frames needs at least 1");
+        Frame frame = window ? openWindow() : null;
+        Canvas component = frame != null ? (Canvas) frame.getComponent(0) : null;
+        long[] nanos = new long[frames];
+        int[] last;
+        List<String> picked;
+        long[] stageNanos;
+        java.util.Set<DemoPart.Stage> stages = java.util.EnumSet.noneOf(DemoPart.Stage.class);
+        try (DemoScene scene = DemoScene.standard(component, frames)) {
+            for (int f = 0; f < frames; f++) {
+                long start = System.nanoTime();
+                scene.draw(f);
+                nanos[f] = System.nanoTime() - start;
+                if (frame != null) {
+                    scene.present();
+                    Thread.sleep(Math.max(0, 40 - nanos[f] / 1_000_000));  // about 25 frames a second on screen
+                }
+            }
+            last = scene.pixels();
+            picked = scene.pick(DemoScene.CURSOR[0], DemoScene.CURSOR[1]);
+            stageNanos = scene.stageNanos;
+            for (DemoPart part : scene.parts()) stages.add(part.stage());
+        } finally {
+            if (frame != null) EventQueue.invokeAndWait(frame::dispose);
         }
-        BufferedImage image = new BufferedImage(WIDTH, HEIGHT, BufferedImage.TYPE_INT_RGB);
-        image.setRGB(0, 0, WIDTH, HEIGHT, frame, 0, WIDTH);
+        long[] sorted = nanos.clone();
+        Arrays.sort(sorted);
+        System.out.printf("frames: %d drawn at %dx%d%s%n", frames, DemoScene.WIDTH, DemoScene.HEIGHT,
+                frame != null ? ", presented in a window" : " (no window)");
+        System.out.printf("frame time: median %.2f ms%n", sorted[frames / 2] / 1e6);
+        StringBuilder cost = new StringBuilder("cost per frame:");
+        for (DemoPart.Stage s : stages) {
+            cost.append(String.format(" %s %.2f ms", s.label, stageNanos[s.ordinal()] / 1e6 / frames));
+        }
+        System.out.println(cost);
+        System.out.printf("picked at (%d, %d): %s%n", DemoScene.CURSOR[0], DemoScene.CURSOR[1],
+                picked.isEmpty() ? "nothing" : String.join(", ", picked));
+        BufferedImage image = new BufferedImage(DemoScene.WIDTH, DemoScene.HEIGHT, BufferedImage.TYPE_INT_RGB);
+        image.setRGB(0, 0, DemoScene.WIDTH, DemoScene.HEIGHT, last, 0, DemoScene.WIDTH);
         javax.imageio.ImageIO.write(image, "png", png.toFile());
-        System.out.printf("frame %dx%d written to %s%s%n", WIDTH, HEIGHT, png,
-                window != null ? " and presented in a window" : " (no display)");
+        System.out.printf("last frame written to %s%n", png);
+    }
+
+    private static Frame openWindow() throws Exception {
+        Frame[] made = new Frame[1];
+        EventQueue.invokeAndWait(() -> {
+            made[0] = new Frame("rastel demo");
+            Surface surface = new Surface();
+            surface.setSize(DemoScene.WIDTH, DemoScene.HEIGHT);
+            made[0].add(surface);
+            made[0].setResizable(false);
+            made[0].pack();
+            made[0].setVisible(true);
+        });
+        Thread.sleep(300);  // let the window map before the first paint
+        return made[0];
     }
 
     private static boolean displayExists() {
         String display = System.getenv("DISPLAY");
         return display != null && !display.isEmpty() && !GraphicsEnvironment.isHeadless();
     }
-
 }

@@ -8,7 +8,7 @@ public class na {
 
     public long nativeid;
 
-    // ---- lifetime ----
+    // ---- lifetime (rastel/ground/ground_natives.cpp) ----
 
     /**
      * Builds the ground in the pool (releasing one this object already holds): width x height tiles,
@@ -20,7 +20,7 @@ public class na {
     /** Destroys the ground; the argument is not read. */
     public native void o(int unused);
 
-    // ---- tile building ----
+    // ---- tile building (rastel/ground/ground_natives.cpp) ----
 
     /**
      * Builds the complex tile (row, column) from one entry per triangle corner of each array
@@ -34,7 +34,7 @@ public class na {
     /** Raises the shade of grid vertex (row, column) to value. */
     public native void DA(int row, int column, int value);
 
-    // ---- shadows ----
+    // ---- shadows (rastel/ground/ground_natives.cpp) ----
 
     /** Adds the shadow at world (x, y, z) into the ground's shadow map; the last two are not read. */
     public native void ja(u shadow, int x, int y, int z, int unused1, int unused2);
@@ -43,7 +43,7 @@ public class na {
     /** The shadow of tile (row, column): shadow itself when it was large enough, a new u, or null. */
     public native u h(int row, int column, u shadow);
 
-    // ---- point lights ----
+    // ---- point lights (rastel/ground/groundlight_natives.cpp) ----
 
     public native void O(int id, int x, int y, int z, int radius, int colour, int[] tileMask);
     public native void i(float[] intensities);

@@ -24,8 +24,13 @@ public class sa {
     public static native void L(long state, long model, int[] out, float[] matrix);
     public static native void ia(long state, long a, long b, int dx, int dy, int dz, int unused);
 
-    // ---- ground draws (the ground as a long handle) ----
+    // ---- ground draws, the ground as a long handle (rastel/ground/groundrender_natives.cpp: ka;
+    // rastel/ground/topdown_natives.cpp: oa) ----
     public static native void ka(long state, long ground, int row, int column);
     public static native void oa(long state, long ground, int x0, int y0, int scale, int firstRow, int firstColumn,
                                  int endRow, int endColumn, byte[][] visible);
+
+    // ---- point sprites ----
+    /** Positions in 1/4096 world units (three ints a point); texture id -1 draws a circle. */
+    public native void J(long state, int unused, int[] positions, int[] colours, int[] sizes, short[] ids, int count);
 }

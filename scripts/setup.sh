@@ -2,7 +2,8 @@
 # Installs what a fresh Debian machine lacks for building, testing and the demo.
 set -euo pipefail
 packages=(g++ cmake make openjdk-17-jdk junit5 libgtest-dev libgmock-dev libbenchmark-dev
-          libx11-dev libxcb1-dev libxext-dev xvfb xauth libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri)
+          libx11-dev libxcb1-dev libxext-dev xvfb xauth libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
+          libpixman-1-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

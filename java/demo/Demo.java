@@ -12,10 +12,10 @@ import java.util.stream.Stream;
 
 /**
  * Loads the four libraries and reports, for each, how many natives that the
- * Java fixture classes declare it exports under their JNI names. Then draws a
- * frame with the software renderer: opens a window and presents it when a
- * display exists, and always writes the frame, read back from the renderer,
- * to a PNG file (the first argument, else demo-frame.png in the build folder).
+ * Java fixture classes declare it exports under their JNI names. Then runs the
+ * software renderer's demo scene (DemoFrame: presented on a window when a
+ * display exists, the last frame always written to a PNG file, by default
+ * demo-frame.png in the build folder).
  */
 public final class Demo {
     private static final String[] LIBRARIES = {"rastel", "tavrin", "quildx", "gorvin"};
@@ -39,10 +39,14 @@ public final class Demo {
             }
             System.out.printf("%s: %d of %d declared natives bound%n", library, bound, declared);
         }
-        Path png = args.length > 0 ? Path.of(args[0]) : Path.of(System.getProperty("project.build"), "demo-frame.png");
+        Path png = Path.of(System.getProperty("project.build"), "demo-frame.png");
         // The renderer's fixture classes are in the default package, which a
         // named package cannot import.
-        Class.forName("DemoFrame").getMethod("draw", Path.class).invoke(null, png);
+        try {
+            Class.forName("DemoFrame").getMethod("run", String[].class, Path.class).invoke(null, args, png);
+        } catch (java.lang.reflect.InvocationTargetException e) {
+            throw e.getCause() instanceof Exception cause ? cause : e;
+        }
     }
 
     static String libraryOf(Class<?> c) {

@@ -124,22 +124,28 @@ struct callbacktarget {
     explicit operator bool() const { return object != nullptr; }
 };
 
+// A callback that threw answered nothing; checking here also meets the JNI
+// checker's demand for a check before the caller's next JNI call.
+bool asktexturesource(const callbacktarget& target, jmethodID method, int16_t textureid) {
+    javacallscope scope;
+    const bool answered = target.env->CallBooleanMethod(target.object, method, jint(textureid)) == JNI_TRUE;
+    return !target.env->ExceptionCheck() && answered;
+}
+
 }  // namespace
 
 bool rendercontext::requesttextureinfo(int16_t textureid) {
     callbacktarget target(javavm, javaobject);
     callbackcount inprogress(callbacks);
     if (!target) return false;
-    javacallscope scope;
-    return target.env->CallBooleanMethod(target.object, callbackmethods.textureinfo, jint(textureid)) == JNI_TRUE;
+    return asktexturesource(target, callbackmethods.textureinfo, textureid);
 }
 
 bool rendercontext::requesttexture(int16_t textureid) {
     callbacktarget target(javavm, javaobject);
     callbackcount inprogress(callbacks);
     if (!target) return false;
-    javacallscope scope;
-    return target.env->CallBooleanMethod(target.object, callbackmethods.texture, jint(textureid)) == JNI_TRUE;
+    return asktexturesource(target, callbackmethods.texture, textureid);
 }
 
 jobject rendercontext::createjavaobject() {

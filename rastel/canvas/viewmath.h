@@ -34,14 +34,25 @@ inline __m128 transformpoint(const float* m, __m128 xyz) {
     return _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(z, _mm_load_ps(m + 8))), _mm_load_ps(m + 12));
 }
 
-// A clip-space point to the screen: divided by its w in all four lanes
-// (exact division), the sign bit of clip z ORed into the depth so that a point
-// behind the eye never gets a positive depth, then scaled and offset by the
-// viewport: (x, y, depth, 1).
-inline __m128 screenproject(__m128 clip) {
+// A point divided by its w in all four lanes (exact division), the sign bit
+// of the undivided z ORed into the quotient's z so that a point behind the
+// eye never gets a positive depth.
+inline __m128 perspectivedivide(__m128 clip) {
     __m128 w = _mm_shuffle_ps(clip, clip, _MM_SHUFFLE(3, 3, 3, 3));
-    __m128 n = _mm_or_ps(_mm_div_ps(clip, w), _mm_and_ps(clip, zsignmask.loadps()));
-    return _mm_add_ps(_mm_mul_ps(n, viewportscale.load()), viewportoffset.load());
+    return _mm_or_ps(_mm_div_ps(clip, w), _mm_and_ps(clip, zsignmask.loadps()));
+}
+
+// A clip-space point to the screen: perspectivedivide, then scaled and
+// offset by the viewport: (x, y, depth, 1).
+inline __m128 screenproject(__m128 clip) {
+    return _mm_add_ps(_mm_mul_ps(perspectivedivide(clip), viewportscale.load()), viewportoffset.load());
+}
+
+// |v| in 32 bits, for screen sizes from the processor's conversions:
+// 0x80000000 (NaN or out of range) stays itself.
+inline int32_t wrappedabs(int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    return static_cast<int32_t>(v < 0 ? 0u - u : u);
 }
 
 // A colour 0xAARRGGBB as its bytes times 256, lanes blue, green, red, alpha.

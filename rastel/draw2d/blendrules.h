@@ -20,10 +20,17 @@ struct blendterms {
     uint32_t alphabyte;      // a << 24
 };
 
+// The colour weighted by `weight` (floor(c * weight / 256) per channel), the
+// pixel by `inverse`, and the alpha byte the result takes. The glyph draws
+// weigh by coverage (b, 256 - b) or alpha (a, 255 - a), alpha byte 0.
+inline blendterms weightedterms(uint32_t colour, uint32_t weight, uint32_t inverse, uint32_t alphabyte) {
+    return {(((colour & 0x00FF00FFu) * weight >> 8) & 0x00FF00FFu) | (((colour & 0x0000FF00u) * weight >> 8) & 0x0000FF00u),
+            inverse, alphabyte};
+}
+
 inline blendterms prepareblend(uint32_t colour) {
     const uint32_t alpha = colour >> 24;
-    return {(((colour & 0x00FF00FFu) * alpha >> 8) & 0x00FF00FFu) | (((colour & 0x0000FF00u) * alpha >> 8) & 0x0000FF00u),
-            256 - alpha, alpha << 24};
+    return weightedterms(colour, alpha, 256 - alpha, alpha << 24);
 }
 
 // Red and blue are scaled together, green apart: 0xFF00FF * 256 still fits.

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "rastel/draw2d/replacenativeid.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
@@ -13,20 +14,15 @@ using namespace rastel;
 extern "C" {
 
 // Builds a mask in the pool of `pool` from the two arrays. A mask this
-// object held before is freed once the new one is stored (read only then:
-// the pool's request for room runs Java, which may destroy it); a failed
-// build leaves "nativeid" as it was.
+// object held before is freed once the new one is stored; a failed build
+// leaves "nativeid" as it was.
 JNIEXPORT void JNICALL Java_ua_R(JNIEnv* env, jobject self, jint, jobject pool, jint width, jint height,
                                  jintArray rowstarts, jintArray rowlengths) {
     nativeframe(env, [&] {
         memorypool& manager = requirenativeid<javaclass::fa, memorypool>(env, pool);
         arrayelements<jint, pinmode::abort> starts(rowstarts);
         arrayelements<jint, pinmode::abort> lengths(rowlengths);
-        std::unique_ptr<spanmask> mask(new spanmask(manager, width, height, starts, lengths));
-        spanmask* old = getnativeid<javaclass::ua, spanmask>(env, self);
-        setnativeid<javaclass::ua>(env, self, mask.get());
-        mask.release();
-        delete old;
+        replacenativeid<javaclass::ua>(env, self, std::make_unique<spanmask>(manager, width, height, starts, lengths));
     });
 }
 

@@ -99,7 +99,7 @@ void complexground::drawtopdown(renderstate* state, ground& owner, int32_t x, in
     if (currentcolourbuffer == nullptr) return;
     int32_t t = 0, texture = 0;
     for (int32_t kind = 0; kind < tilekinds; ++kind) {
-        const int32_t idspertriangle = kind <= kindtriple ? 3 : kind <= kindsingle ? 1 : 0;
+        const int32_t idspertriangle = textureidsper(kind);
         for (int32_t i = 0; i < kindcounts[kind]; ++i, ++t) {
             // The triple is copied: a texture request may move the block.
             uint8_t triple[3];

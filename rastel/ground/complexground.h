@@ -13,6 +13,7 @@
 namespace rastel {
 
 class memorymanager;
+struct tilelightrecord;
 
 // Mapping kinds, in storage order.
 enum tilekind : int32_t {
@@ -24,6 +25,12 @@ enum tilekind : int32_t {
     kindmaponly = 5,       // drawn only on the top-down map
     tilekinds = 6,
 };
+
+// Texture ids and texture scales a triangle of each kind uses.
+constexpr int32_t textureidsper(int32_t kind) { return kind <= kindtriple ? 3 : kind <= kindsingle ? 1 : 0; }
+constexpr int32_t texturescalesper(int32_t kind) {
+    return kind == kindtriplescaled ? 3 : kind == kindsinglescaled ? 1 : 0;
+}
 
 // Mapping coordinates (0 to 127 across a tile) of a textured triangle:
 // u of corners 2, 1, 0, then v of corners 2, 1, 0.
@@ -48,6 +55,16 @@ constexpr uint8_t LIGHT_ABOVEDIAGONAL = 4;  // every corner lz >= lx
 constexpr uint8_t LIGHT_NEARCORNER = 3;     // every corner lx + lz <= 128.001
 constexpr uint8_t LIGHT_FARCORNER = 5;      // every corner lx + lz >= 127.99
 
+// One triangle of the 3D tile draw, as the draw's loop hands it over.
+struct tiletriangle {
+    int32_t index;            // over all kinds: corner colours 3 x index ..
+    int32_t textureposition;  // its first texture id (kinds 0 to 3)
+    int32_t scaleposition;    // its first texture scale (kinds 0 and 2)
+    uint8_t corners[3];       // vertex indices a, b, c
+    uint8_t lightclass;       // LIGHT_CROSSES in a tile not classified
+    tilemapping mapping;      // a copy (kinds 0 to 3): a texture request may move the block
+};
+
 class complexground : public genericground {
 public:
     // Empty tile (a split tile fills it).
@@ -70,6 +87,18 @@ public:
     void classifytriangles(memorymanager* memory, ground& owner, int32_t x, int32_t z, bool alongsum);
     // Any triangle of kinds 0 to 4.
     bool hastriangles() const { return shadedtriangles() > 0; }
+
+    // The 3D draw by bound buffers: colour and depth, depth only, or nothing.
+    void drawcolourdepth(renderstate& state, ground& owner, int32_t x, int32_t z);
+    void drawdepthonly(renderstate& state, ground& owner, int32_t x, int32_t z);
+    // One triangle of kind 0 to 4 with colour and depth bound, the tile's
+    // vertices in state.screenvertices and its shadow map current: one
+    // member per kind and height-blend mode, chosen outside the loop.
+    template <tilekind kind, bool heightblend>
+    void drawtriangle(renderstate& state, ground& owner, int32_t x, int32_t z, const tiletriangle& triangle);
+    // This tile's point-light record, or null when it has none. Its block
+    // moves with the arena: take it again after a texture request.
+    const tilelightrecord* lightrecord() const;
 
     // One triangle on the top-down map; textureposition < 0 for none.
     void drawtopdowntriangle(renderstate* state, ground& owner, int32_t x, int32_t z, int32_t place,

@@ -158,6 +158,28 @@ public:
     void drawtiles(renderstate& state, int32_t x0, int32_t y0, int32_t scale, int32_t xfrom, int32_t zfrom,
                    int32_t xto, int32_t zto, jobjectArray visible);
 
+    // -- point lights (groundlights.cpp)
+    // Adds light `id` of this colour at world (x, y, z), reaching range -
+    // tilesize / 2, to the tiles of its square whose entry in Java's mask is
+    // not 0 (1: the whole tile; 3, 5: the half on one side of the
+    // anti-diagonal; others: of the diagonal, the tile split and classified
+    // first). Its intensity is 0 until the next setlightintensities. With all
+    // 255 lights in use nothing happens. A null mask raises
+    // NullPointerException, one shorter than lightmaskentries
+    // ArrayIndexOutOfBoundsException, both before anything changes.
+    void addlight(int32_t id, int32_t x, int32_t y, int32_t z, int32_t range, uint32_t colour, const int32_t* mask,
+                  int64_t masklength);
+    // The mask entries addlight reads for a light at (x, z) with this range.
+    int64_t lightmaskentries(int32_t x, int32_t z, int32_t range) const;
+    int32_t lightsinuse() const;
+    // values[i] (clamped to 0..1, NaN as 0) x 256 becomes the intensity of
+    // the i-th light in use, oldest first. Fewer values than lights in use:
+    // ArrayIndexOutOfBoundsException, null: NullPointerException; nothing changes.
+    void setlightintensities(const float* values, int64_t length);
+    // Takes the oldest light with this id out of every tile; its node is
+    // reused last. An unknown id does nothing.
+    void removelight(int32_t id);
+
     // Walks every invariant above.
     bool isvalid() const;
 
@@ -181,6 +203,10 @@ public:
 private:
     void computenormals(const int32_t* lightheights);
     void initiallights();
+    // The tile in slot (x, z) ready for its first light, a half-tile one
+    // along the given line: split (when it has triangles and the split fits)
+    // and classified.
+    genericground* preparehalftile(int32_t x, int32_t z, genericground* tile, bool alongsum);
     bool listsvalid() const;
     bool tilesvalid() const;
 };

@@ -10,6 +10,7 @@
 #include "rastel/canvas/texturecache/textureinfo.h"
 #include "rastel/ground/ground.h"
 #include "rastel/ground/groundtextures.h"
+#include "rastel/ground/tilenormal.h"
 #include "rastel/util/memorymanager/tilescratch.h"
 
 namespace rastel {
@@ -24,10 +25,6 @@ uint32_t darkened(int32_t code, int32_t lightness) {
     uint32_t l = static_cast<uint32_t>(((code & 0x7F) * lightness) >> 7);
     l = std::clamp<uint32_t>(l, 2, 126);
     return hsltable[(static_cast<uint32_t>(code) & 0xFF80) | l];
-}
-
-float4 mix(const float4& a, const float4& b, float f) {
-    return float4(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f, 1.0f);
 }
 
 }  // namespace
@@ -65,19 +62,12 @@ uint32_t ground::textureblend(int16_t texture, int32_t lightness, uint32_t colou
 
 void ground::vertexcolour(int32_t code, int32_t mapcode, int16_t texture, int32_t a, int32_t e,
                           const tilecorners& corners, int32_t place) {
-    const int32_t s = tilesize;
-    float4 normal;
+    const float4 normal = tilenormal(corners.normal, a, e, tilesize);
+    const int corner = tilecorner(a, e, tilesize);
     int32_t shade;
-    // Corners exactly, in this order: (0, 0), (0, S), (S, S), (S, 0).
-    const int corner = a == 0 && e == 0 ? 0 : a == 0 && e == s ? 3 : a == s && e == s ? 2 : a == s && e == 0 ? 1 : -1;
     if (corner >= 0) {
-        normal = corners.normal[corner];
         shade = corners.shade[corner];
     } else {
-        const float fx = static_cast<float>(a) / static_cast<float>(s), fz = static_cast<float>(e) / static_cast<float>(s);
-        const float4 p = mix(corners.normal[0], corners.normal[1], fx);
-        const float4 q = mix(corners.normal[3], corners.normal[2], fx);
-        normal = mix(p, q, fz);
         const int32_t* b = corners.shade;
         const int32_t k = b[0] + (((b[1] - b[0]) * a) >> tileshift);
         const int32_t m = b[3] + (((b[2] - b[3]) * a) >> tileshift);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rastel/canvas/float4.h"
+
 namespace rastel {
 
 struct lightnode {
@@ -29,6 +31,17 @@ struct tilelightrecord {
 // Records hold 8-byte pointers: blocks are allocated by sizeof and alignof.
 static_assert(alignof(tilelightrecord) == alignof(lightnode*));
 static_assert(offsetof(tilelightrecord, strength) == 2);
+
+// A world point in 64 bits: vertex positions are grid index x tile size.
+struct groundpoint {
+    int64_t x, y, z;
+};
+
+// Strength 0 to 256 of a light at `light` reaching `range` at a ground vertex
+// with this normal: (1 - (len / range)^2) x (normal . direction) x 2, each
+// factor at least 0, the product at most 1, times 256 truncated. A light on
+// the vertex itself gives 256 when range > 0, else 0.
+int32_t pointlightfalloff(const groundpoint& light, const groundpoint& vertex, const float4& normal, int64_t range);
 
 // -- circular lists with the head as end marker: head.next is the front.
 

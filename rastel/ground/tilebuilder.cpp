@@ -51,8 +51,6 @@ const textureinfo& describe(int16_t texture) {
     return info != nullptr ? *info : none;
 }
 
-bool translucenttype(uint8_t type) { return type == 4 || type == 8 || type == 9; }
-
 }  // namespace
 
 uint8_t ground::addcachevertex(float localx, float localz, float originx, float originz, int32_t yoffset,
@@ -140,7 +138,7 @@ void ground::addcomplextile(int32_t x, int32_t z, const complextiledata& data, i
             if (tex[0] == -1 || tex[1] == -1 || tex[2] == -1 || hidden(t0) || hidden(t1) || hidden(t2)) {
                 kind = kinduntextured;
             } else {
-                if (!translucent && (flags & GROUND_TRANSLUCENTTYPES) && translucenttype(describe(t0).type))
+                if (!translucent && (flags & GROUND_TRANSLUCENTTYPES) && translucentgroundtype(describe(t0).type))
                     translucent = true;
                 const bool scaled = data.texturesizes.data != nullptr &&
                                     !(data.texturesizes.data[c0] == s && data.texturesizes.data[c0 + 1] == s &&
@@ -175,8 +173,8 @@ void ground::addcomplextile(int32_t x, int32_t z, const complextiledata& data, i
         idplace[k] = ids;
         scaleplace[k] = scales;
         p += counts[k];
-        ids += counts[k] * (k <= kindtriple ? 3 : k <= kindsingle ? 1 : 0);
-        scales += counts[k] * (k == kindtriplescaled ? 3 : k == kindsinglescaled ? 1 : 0);
+        ids += counts[k] * textureidsper(k);
+        scales += counts[k] * texturescalesper(k);
     }
     uint8_t triples[3 * maxcorners / 3];
     tilemapping mappings[maxcorners / 3] = {};
@@ -199,11 +197,11 @@ void ground::addcomplextile(int32_t x, int32_t z, const complextiledata& data, i
                 m.u[2 - i] = static_cast<float>(data.xs.data[c0 + i]) * mapscale;
                 m.v[2 - i] = static_cast<float>(data.zs.data[c0 + i]) * mapscale;
             }
-            const int ids = kind <= kindtriple ? 3 : 1;
+            const int ids = textureidsper(kind);
             int16_t* id = tilescratchtextures.as<int16_t>() + idplace[kind];
             for (int i = 0; i < ids; ++i) id[i] = static_cast<int16_t>(tex[i]);
             idplace[kind] += ids;
-            const int scales = kind == kindtriplescaled ? 3 : kind == kindsinglescaled ? 1 : 0;
+            const int scales = texturescalesper(kind);
             texturescale* scale = tilescratchrecords.as<texturescale>() + scaleplace[kind];
             for (int i = 0; i < scales; ++i) {
                 const int32_t size = data.texturesizes.data[c0 + i];

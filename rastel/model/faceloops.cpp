@@ -7,6 +7,7 @@
 #include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/texturecache/textureslot.h"
 #include "rastel/canvas/viewmath.h"
+#include "rastel/model/billboards.h"
 #include "rastel/model/model.h"
 #include "rastel/model/modeltextures.h"
 #include "rastel/model/pointlights.h"
@@ -221,6 +222,9 @@ void drawfaces(model& m, renderstate& state, const float* transform) {
     }
     faceloopdraw<pointlights, fog, heightblend, b> loop(m, state, context);
     loop.faces();
+    // The depth-only members place and look up billboards like the
+    // colour-and-depth ones; without a colour buffer their blit draws nothing.
+    drawbillboards<b == buffers::colouronly ? buffers::colouronly : buffers::colourdepth>(m, transform);
 }
 
 namespace {

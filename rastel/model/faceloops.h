@@ -4,7 +4,7 @@
 // render state's screenvertices, walks the faces (opaque ones first and the
 // translucent ones in a second pass when the model has any), drops those
 // that cannot be seen, lights their corners and hands each one to exactly
-// one triangle setup of its member's table.
+// one triangle setup of its member's table. Then it draws the billboards.
 #pragma once
 #include <cstdint>
 

@@ -25,7 +25,10 @@ void model::setfunctionmask(uint32_t mask) {
 
 void model::invalidatecolours() {
     if (colourschanged != 0) {
-        facecolours.release();
+        // The colours are computed from fhsl. Once a mask without the keep
+        // bits has released it, they were computed after the last colour
+        // step and cannot be computed again: they stay.
+        if (!fhsl.isnull()) facecolours.release();
         colourschanged = 0;
     }
     boundsvalid = 0;

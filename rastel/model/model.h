@@ -38,6 +38,7 @@
 namespace rastel {
 
 class memorymanager;
+class ground;
 struct modelinput;
 struct faceorder;
 
@@ -136,9 +137,43 @@ struct alignas(16) model {
     void mirror();
     void invalidatenormals();
 
+    // Conforming to the ground at world (x, y, z) (conform.cpp): mode 1
+    // follows first's height, 2 fades that out toward miny by param (16.16),
+    // 3 tilts and lifts (param: size and limit bytes), 4 hangs from second,
+    // 5 stretches between the two less param. Mode 3 needs FM_CHANGE_X, Y
+    // and Z, every other mode FM_CHANGE_Y (IllegalStateException before any
+    // change). A footprint off a ground, flat ground at y, or a divisor of 0
+    // returns quietly; otherwise the bounds are marked stale.
+    void conformtoground(int32_t mode, int32_t param, const ground& first, const ground* second, int32_t x,
+                         int32_t y, int32_t z);
+    // Mode 3's tilt about x and z toward the heights sampled at the corners
+    // of a sizex x sizez square, at most limitx and limitz (0: free), then
+    // the lift to the lower diagonal's mean.
+    void tilttoground(const ground& g, int32_t x, int32_t y, int32_t z, int32_t sizex, int32_t sizez,
+                      int32_t limitx, int32_t limitz);
+
     // Surface edits (recolour.cpp).
     void recolour(int32_t oldhsl, int32_t newhsl);
     void retexture(int32_t oldtexture, int32_t newtexture);
+
+    // Animation steps (animation.cpp): step types 0 origin, 1 translate,
+    // 2 rotate, 3 scale (vertices), 5 alpha, 7 colour (faces), 8 offset,
+    // 9 turn, 10 scale (billboards); any other type does nothing. Labels and
+    // frame are pointer and length; a null pointer counts as none. No JNI.
+    void animate(int32_t type, const int32_t* labels, int32_t labelcount, int32_t x, int32_t y, int32_t z,
+                 int32_t mode, bool normals);
+    // The members filtered by mask against vertexmasks/facemasks, and the
+    // vertex steps carried through the frame record when one is given
+    // (ArrayIndexOutOfBoundsException, nothing changed, when it is shorter
+    // than framevalues(type)).
+    void animateframe(int32_t type, const int32_t* labels, int32_t labelcount, int32_t x, int32_t y, int32_t z,
+                      bool normals, uint32_t mask, const int32_t* frame, int32_t framelength);
+    static int32_t framevalues(int32_t type) { return type == 2 || type == 3 ? 14 : 9; }
+    // The step on every vertex, face and billboard; never turns normals.
+    void transform(int32_t type, int32_t x, int32_t y, int32_t z);
+    // The 4x4 row matrix (16 floats, 16-byte aligned), or its rigid inverse,
+    // applied to the vertices below normalcount whose vertexmasks meet mask.
+    void transformpoints(const float* matrix, uint32_t mask, bool inverse);
 
     // Walks every invariant of the header; for tests.
     bool isvalid() const;

@@ -20,12 +20,6 @@ float planedistance(const float4& plane, const float4& point) {
 
 float dot3(const float4& u, const float* row) { return (u.x * row[0] + u.y * row[1]) + u.z * row[2]; }
 
-// |v| in 32 bits: 0x80000000 stays itself.
-int32_t wrappedabs(int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    return static_cast<int32_t>(v < 0 ? 0u - u : u);
-}
-
 }  // namespace
 
 void drawmodel(model& m, renderstate& state, const float* transform, int32_t* extent) {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "rastel/canvas/tables.h"
 #include "rastel/model/functionmask.h"
 #include "rastel/model/model.h"
+#include "rastel/model/turn.h"
 #include "rastel/util/memorymanager/memorymanager.h"
 
 namespace rastel {
@@ -16,37 +16,12 @@ void requirebits(uint32_t mask, uint32_t bits) {
     if ((mask & bits) != bits) throw new IllegalStateException();
 }
 
-// One rotation family: the pair (p, q) of lanes turns as p' = p c + q s,
-// q' = q c - p s: (x, z) about y, (z, y) about x, (x, y) about z.
-struct turn {
-    int p, q;
-    float s, c;
-    int32_t quarter;  // 1, 2 or 3 for an exact quarter turn (about y only), else 0
-
-    void apply(float4& v) const {
-        float a = v[p], b = v[q];
-        switch (quarter) {
-        case 1: v[p] = b; v[q] = -a; break;
-        case 2: v[p] = -a; v[q] = -b; break;
-        case 3: v[p] = -b; v[q] = a; break;
-        default:
-            v[p] = a * c + b * s;
-            v[q] = b * c - a * s;
-            break;
-        }
-    }
-    void apply(float4* v, int32_t from, int32_t to) const {
-        for (int32_t i = from; i < to; ++i) apply(v[i]);
-    }
-};
-
 enum class rotationaxis { x, y, z };
 
 turn turnabout(rotationaxis axis, int32_t angle) {
-    int32_t k = angle & (trigsteps - 1);
-    turn t{0, 2, sintable[k], costable[k], 0};
-    if (axis == rotationaxis::x) t.p = 2, t.q = 1;
-    if (axis == rotationaxis::z) t.p = 0, t.q = 1;
+    turn t = axis == rotationaxis::x   ? tableturn(2, 1, angle)
+             : axis == rotationaxis::y ? tableturn(0, 2, angle)
+                                       : tableturn(0, 1, angle);
     // Only the exact values, before masking, take the exact path.
     if (axis == rotationaxis::y && (angle == 4096 || angle == 8192 || angle == 12288)) t.quarter = angle / 4096;
     return t;

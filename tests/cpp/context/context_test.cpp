@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "context/fakejni.h"
+#include "support/fakejni.h"
 #include "platform/support/aligned.h"
 #include "platform/support/jnisupport.h"
 #include "rastel/canvas/javacallbacks.h"
@@ -83,16 +83,16 @@ TEST(ContextTest, NewContextHasTheStartValues) {
 TEST(ContextTest, JavaSideIsTakenAndReleased) {
     fakejni jni;
     {
-        auto context = make<rendercontext>(&jni.env, jni.object(), nullptr);
-        EXPECT_EQ(&jni.vm, context->javavm);
-        EXPECT_EQ(jni.object(), context->javaobject);
-        EXPECT_EQ(1, jni.weakrefs);
+        auto context = make<rendercontext>(jni.jnienv(), jni.object(), nullptr);
+        EXPECT_EQ(jni.javavm(), context->javavm);
+        ASSERT_EQ(1u, jni.liveweak.size());
+        EXPECT_EQ(*jni.liveweak.begin(), context->javaobject);  // the weak reference, not the local one
         EXPECT_STREQ("sa", reinterpret_cast<const char*>(callbackmethods.textureinfo));
         EXPECT_STREQ("IA", reinterpret_cast<const char*>(callbackmethods.texture));
         EXPECT_STREQ("l", reinterpret_cast<const char*>(callbackmethods.space));
         EXPECT_STREQ("U", reinterpret_cast<const char*>(callbackmethods.newobject));
     }
-    EXPECT_EQ(0, jni.weakrefs);
+    EXPECT_TRUE(jni.liveweak.empty());
 }
 
 TEST(ContextTest, FailedCallbackLookupFailsConstructionAndLeavesTheJavaErrorPending) {
@@ -103,14 +103,14 @@ TEST(ContextTest, FailedCallbackLookupFailsConstructionAndLeavesTheJavaErrorPend
         void* storage = platform::alignedalloc(sizeof(rendercontext), 16);
         bool threw = false;
         try {
-            new (storage) rendercontext(&jni.env, jni.object(), nullptr);
+            new (storage) rendercontext(jni.jnienv(), jni.object(), nullptr);
         } catch (const jnisupport::javapending&) {
             threw = true;
         }
         platform::alignedfree(storage);
         EXPECT_TRUE(threw) << missing;
         EXPECT_TRUE(jni.pending) << missing;
-        EXPECT_EQ(0, jni.weakrefs) << "weak reference released, missing " << missing;
+        EXPECT_TRUE(jni.liveweak.empty()) << "weak reference released, missing " << missing;
         // The frame raises nothing over the pending lookup error.
     }
 }

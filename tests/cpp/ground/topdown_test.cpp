@@ -7,6 +7,7 @@
 #include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/tables.h"
 #include "rastel/ground/topdown.h"
+#include "rastel/splitground/splitground.h"
 #include "support/nativethrow.h"
 #include "support/rasterreference.h"
 #include "support/targetfixture.h"
@@ -114,6 +115,19 @@ TEST_F(topdown, WholePixelScale) {
     referencesquare(a, 0, 32, 8);
     referencesquare(b, 0, 8, 8);
     referencesquare(c, 16, 24, 8);
+    EXPECT_TRUE(same());
+}
+
+// A split tile shows its unsplit source, in the source's map colours.
+TEST_F(topdown, SplitTileShowsItsSource) {
+    flat(4, 4);
+    complexground& a = build(1, 1, square());
+    auto* split = new splitground(&a, *g, 128, 128, true);
+    g->tiles[g->tileindex(1, 1)] = split;
+    ASSERT_EQ(4, split->kindcounts[kinduntextured]);
+    testrows rows = allvisible(4, 4);
+    g->drawtiles(*state, 0, 0, 2048, 0, 0, 4, 4, rows);
+    referencesquare(a, 8, 24, 8);
     EXPECT_TRUE(same());
 }
 

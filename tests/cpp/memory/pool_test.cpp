@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "context/fakejni.h"
+#include "support/fakejni.h"
 #include "fakeheap.h"
 #include "platform/support/aligned.h"
 #include "platform/support/jnisupport.h"
@@ -53,7 +53,7 @@ protected:
 
     ownedcontext makecontext() {
         void* storage = platform::alignedalloc(sizeof(rendercontext), alignof(rendercontext));
-        return ownedcontext(new (storage) rendercontext(&jni.env, jni.object(), nullptr));
+        return ownedcontext(new (storage) rendercontext(jni.jnienv(), jni.object(), nullptr));
     }
 
     fakejni jni;

@@ -16,7 +16,7 @@
 #include "rastel/canvas/viewport.h"
 #include "rastel/model/model.h"
 #include "rastel/util/memorymanager/memorymanager.h"
-#include "texturecache/fakejava.h"
+#include "support/fakejni.h"
 
 namespace modeltest {
 
@@ -92,7 +92,7 @@ struct ownedmodel {
 // A context with identity matrices and a texture cache, and a render state.
 class drawfixture : public ::testing::Test {
 protected:
-    fakejava java;
+    fakejni java;
     rendercontext* context = nullptr;
     renderstate* state = nullptr;
 

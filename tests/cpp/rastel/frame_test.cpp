@@ -7,7 +7,7 @@
 
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
-#include "context/fakejni.h"
+#include "support/fakejni.h"
 #include "support/nativethrow.h"
 
 using namespace rastel;
@@ -96,7 +96,7 @@ TEST(Binding, MakeAndBindDestroysWhatItMadeWhenBindingFails) {
     };
     int destroyed = 0;
     EXPECT_TRUE(throwsnative<IllegalStateException>([&] {
-        makeandbind<unbindable>(&jni.env, jni.object(), [] { return new int(5); }, [&](int* made) {
+        makeandbind<unbindable>(jni.jnienv(), jni.object(), [] { return new int(5); }, [&](int* made) {
             ++destroyed;
             delete made;
         });
@@ -116,14 +116,14 @@ TEST(Binding, MakeAndBindStoresTheObjectAndItsTwinDestroysAndClearsIt) {
         ++destroyed;
         delete made;
     };
-    int* made = makeandbind<bindable>(&jni.env, jni.object(), [] { return new int(5); }, destroy);
+    int* made = makeandbind<bindable>(jni.jnienv(), jni.object(), [] { return new int(5); }, destroy);
     EXPECT_EQ(pointertolong(made), storedid);
     EXPECT_EQ(0, destroyed);
-    destroyandunbind<bindable>(&jni.env, jni.object(), made, destroy);
+    destroyandunbind<bindable>(jni.jnienv(), jni.object(), made, destroy);
     EXPECT_EQ(0, storedid);
     EXPECT_EQ(1, destroyed);
     storedid = -1;
-    destroyandunbind<bindable>(&jni.env, jni.object(), static_cast<int*>(nullptr), destroy);
+    destroyandunbind<bindable>(jni.jnienv(), jni.object(), static_cast<int*>(nullptr), destroy);
     EXPECT_EQ(0, storedid) << "nothing bound: nothing destroyed, the field still cleared";
     EXPECT_EQ(1, destroyed);
 }

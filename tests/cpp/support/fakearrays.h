@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "context/fakejni.h"
+#include "support/fakejni.h"
 #include "rastel/jni/nativeframe.h"
 
 struct fakearrays : fakejni {
@@ -20,7 +20,7 @@ struct fakearrays : fakejni {
         };
         functions.ReleaseIntArrayElements = [](JNIEnv*, jintArray, jint*, jint) {};
         savedenv = rastel::pinenv;
-        rastel::pinenv = &env;
+        rastel::pinenv = jnienv();
     }
     ~fakearrays() { rastel::pinenv = savedenv; }
 

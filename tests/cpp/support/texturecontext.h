@@ -12,7 +12,7 @@
 #include "platform/support/aligned.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/texturecache/texturecache.h"
-#include "texturecache/fakejava.h"
+#include "support/fakejni.h"
 
 // The values Java passes for one texture, by name.
 struct texturedescription {
@@ -63,6 +63,6 @@ public:
         cache().gettextureinfo(id);
     }
 
-    fakejava java;  // declared first: the cache's weak reference goes back to it
+    fakejni java;  // declared first: the cache's weak reference goes back to it
     rastel::rendercontext* context = nullptr;
 };

@@ -4,37 +4,16 @@
 #include <string>
 
 #include "platform/dxdiag/tree.h"
+#include "support/dxdiagtree.h"
 #include "tavrin/hardware_info/dxdiaginfo.h"
 
 using namespace tavrin::hardware_info;
 namespace dx = platform::dxdiag;
+using dxdiagtree::container;
+using dxdiagtree::text;
+using dxdiagtree::typed;
 
 namespace {
-
-dx::Property text(const char16_t* name, const char16_t* value) {
-    dx::Property p;
-    p.name = name;
-    p.text = value;
-    return p;
-}
-
-dx::Property typed(const char16_t* name, uint16_t type, int64_t integer, double real = 0) {
-    dx::Property p;
-    p.name = name;
-    p.type = type;
-    p.integer = integer;
-    p.real = real;
-    return p;
-}
-
-dx::Container container(const char16_t* name, std::vector<dx::Property> properties = {},
-                        std::vector<dx::Container> children = {}) {
-    dx::Container c;
-    c.name = name;
-    c.properties = std::move(properties);
-    c.children = std::move(children);
-    return c;
-}
 
 class TavrinDxDiag : public testing::Test {
 protected:

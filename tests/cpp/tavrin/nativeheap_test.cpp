@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/cappedchild.h"
 #include "heapcheck.h"
 #include "tavrin/jni/exception.h"
 #include "tavrin/memory/heap/nativeheap.h"
@@ -198,22 +199,13 @@ TEST(TavrinHeap, DestructorFreesEveryRecord) {
 
 #if !defined(__SANITIZE_ADDRESS__)
 TEST(TavrinHeap, ArenaThatCannotBeHadThrowsOutOfMemory) {
-    // In a child with its address space capped, so that 4 GiB cannot be had.
-    pid_t child = fork();
-    ASSERT_NE(-1, child);
-    if (child == 0) {
-        rlimit limit{1u << 30, 1u << 30};
-        setrlimit(RLIMIT_AS, &limit);
+    EXPECT_EQ(0, exitstatusincappedchild([] {
         try {
             NativeHeap heap(0xFFFFFFFFu);
         } catch (tavrin::jni::OutOfMemory& e) {
-            _exit(e.message == nullptr ? 0 : 2);
+            return e.message == nullptr ? 0 : 2;
         }
-        _exit(1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status));
+        return 1;
+    }));
 }
 #endif

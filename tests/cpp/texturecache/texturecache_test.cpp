@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "fakejava.h"
+#include "support/fakejni.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/texturecache/texturecache.h"
 
@@ -78,7 +78,7 @@ protected:
     }
     uint32_t texel(int16_t id, int u, int v) { return cache->gettexture(id)->texels[v * 256 + u]; }
 
-    fakejava java;
+    fakejni java;
     texturecache* cache = nullptr;
 };
 
@@ -312,7 +312,7 @@ TEST_F(cachetest, ReloadingAQueuedSlotStartsItsOffsetsAtZero) {
 }
 
 TEST(texturecachelife, TheDestructorUsesTheVmTheCacheWasMadeOn) {
-    fakejava maker, other;
+    fakejni maker, other;
     texturecache* cache = createtexturecache(maker.jnienv(), maker.object());
     ASSERT_EQ(1u, maker.liveweak.size());
     currentcontext = nullptr;  // no context is current when the cache goes
@@ -323,7 +323,7 @@ TEST(texturecachelife, TheDestructorUsesTheVmTheCacheWasMadeOn) {
 }
 
 TEST(texturecachelife, WithoutAStoreTheCacheHoldsDescriptionsButNoTexels) {
-    fakejava java;
+    fakejni java;
     failstore = true;
     texturecache* cache = createtexturecache(java.jnienv(), java.object());
     failstore = false;

@@ -1,28 +1,11 @@
 import static org.junit.jupiter.api.Assertions.*;
 
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 
 /** Binding, clip, viewport, scroll and pixel copies through the ia and c natives, without a display. */
-class ContextRenderTargetTest {
-    ia context;
-    c canvas;
-
-    @BeforeEach
-    void create() {
-        context = new ia();
-        context.q(null, 0, 0);
-        canvas = new c();
-        canvas.ja(0, null, 40, 30);
-        context.n(canvas);
-    }
-
-    @AfterEach
-    void destroy() {
-        context.n(null);
-        canvas.o(0);
-        context.o(0);
+class ContextRenderTargetTest extends BoundCanvasTest {
+    ContextRenderTargetTest() {
+        super(40, 30);
     }
 
     static int[] clip(ia on) {

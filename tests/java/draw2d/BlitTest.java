@@ -6,19 +6,16 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.function.Executable;
 
 /** The unscaled, tiled and masked sprite draws of ga into a bound canvas, read back with ia.Y. */
-class BlitTest {
-    ia context;
-    c canvas;
+class BlitTest extends BoundCanvasTest {
     ga sprite;
     long h;
 
+    BlitTest() {
+        super(20, 10);
+    }
+
     @BeforeEach
     void create() {
-        context = new ia();
-        context.q(null, 0, 0);
-        canvas = new c();
-        canvas.ja(0, null, 20, 10);
-        context.n(canvas);
         sprite = new ga();
         sprite.R(0, new int[] {0xFF102030, 0x80FFFFFF, 0x00000000, 0xFF405060}, 0, 2, 2, 2, false);
         h = sprite.nativeid;
@@ -27,9 +24,6 @@ class BlitTest {
     @AfterEach
     void destroy() {
         sprite.la(h, 0);
-        context.n(null);
-        canvas.o(0);
-        context.o(0);
     }
 
     int at(int x, int y) { return context.Y(x, y, 1, 1)[0]; }

@@ -6,20 +6,17 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.function.Executable;
 
 /** Rectangle copies of xa between a bound canvas and a sprite or depth target. */
-class RectCopyTest {
-    ia context;
-    c canvas;
+class RectCopyTest extends BoundCanvasTest {
     ga sprite;
     o depth;
     long ctx, spr, dep;
 
+    RectCopyTest() {
+        super(16, 12);
+    }
+
     @BeforeEach
     void create() {
-        context = new ia();
-        context.q(null, 0, 0);
-        canvas = new c();
-        canvas.ja(0, null, 16, 12);
-        context.n(canvas);
         int[] all = new int[16 * 12];
         for (int i = 0; i < all.length; i++) all[i] = 0x10000 + i;
         context.xa(0, 0, 16, 12, all, 0, 16);
@@ -34,11 +31,8 @@ class RectCopyTest {
 
     @AfterEach
     void destroy() {
-        context.n(null);
         sprite.la(spr, 0);
         depth.UA(dep, 0);
-        canvas.o(0);
-        context.o(0);
     }
 
     int[] spritePixels() {

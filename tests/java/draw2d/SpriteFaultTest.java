@@ -7,19 +7,16 @@ import org.junit.jupiter.api.function.Executable;
 import testhooks.Draw2dHooks;
 
 /** Bad input to the sprite natives: each raises its Java exception before anything is made or written. */
-class SpriteFaultTest {
-    ia context;
-    c canvas;
+class SpriteFaultTest extends BoundCanvasTest {
     ga sprite;
     long h;
 
+    SpriteFaultTest() {
+        super(8, 8);
+    }
+
     @BeforeEach
     void create() {
-        context = new ia();
-        context.q(null, 0, 0);
-        canvas = new c();
-        canvas.ja(0, null, 8, 8);
-        context.n(canvas);
         sprite = new ga();
         sprite.R(0, new int[16], 0, 4, 4, 4, false);
         h = sprite.nativeid;
@@ -28,9 +25,6 @@ class SpriteFaultTest {
     @AfterEach
     void destroy() {
         sprite.la(h, 0);
-        context.n(null);
-        canvas.o(0);
-        context.o(0);
     }
 
     record row(String what, Class<? extends Throwable> raises, Executable call) {}

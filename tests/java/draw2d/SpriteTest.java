@@ -1,29 +1,12 @@
 import static org.junit.jupiter.api.Assertions.*;
 
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import testhooks.Draw2dHooks;
 
 /** Sprites made, queried, filled and destroyed through the ga natives; pixels read back by binding the sprite. */
-class SpriteTest {
-    ia context;
-    c canvas;
-
-    @BeforeEach
-    void create() {
-        context = new ia();
-        context.q(null, 0, 0);
-        canvas = new c();
-        canvas.ja(0, null, 40, 30);
-        context.n(canvas);
-    }
-
-    @AfterEach
-    void destroy() {
-        context.n(null);
-        canvas.o(0);
-        context.o(0);
+class SpriteTest extends BoundCanvasTest {
+    SpriteTest() {
+        super(40, 30);
     }
 
     static ga made(int width, int height) {

@@ -173,4 +173,16 @@ class ModelBuildTest {
         model.o(0);
         assertEquals(0, ModelHooks.blocks(pool.nativeid));
     }
+
+    @Test
+    void answeredCallbacksLeaveNoUncheckedJavaCall() {
+        // Every texture is answered, so no lookup fails: the run's JNI checker
+        // reports any JNI call made after a callback without an exception check.
+        context.onTextureInfoRequest = id -> { describe(id, false, false); return true; };
+        context.onTextureRequest = id -> { loadTexture(id, 0, 0); return true; };
+        j model = new j();
+        Mesh.withTextures((short) 3, (short) 4).build(model, pool);
+        assertEquals(2, ModelHooks.ints(model.nativeid)[3]);
+        model.o(0);
+    }
 }

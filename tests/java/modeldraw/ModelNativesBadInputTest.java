@@ -8,21 +8,18 @@ import org.junit.jupiter.api.Test;
  * The render state's model natives (sa.fa, sa.h, sa.L, sa.ia) refuse zero
  * handles, null and short arrays before anything is pinned, drawn or written.
  */
-class ModelNativesBadInputTest {
+class ModelNativesBadInputTest extends BoundCanvasTest {
     static final int W = 32, H = 32;
     static final float[] IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    ia context;
-    c canvas;
     sa state;
     j model;
 
+    ModelNativesBadInputTest() {
+        super(W, H);
+    }
+
     @BeforeEach
     void create() {
-        context = new ia();
-        context.q(null, 0, 0);
-        canvas = new c();
-        canvas.ja(0, null, W, H);
-        context.n(canvas);
         state = new sa();
         state.S(0, 0, 0, 0, 0);
         model = new j();
@@ -33,9 +30,6 @@ class ModelNativesBadInputTest {
     void destroy() {
         model.o(0);
         state.ua(state.nativeid, 0);
-        context.n(null);
-        canvas.o(0);
-        context.o(0);
     }
 
     @Test

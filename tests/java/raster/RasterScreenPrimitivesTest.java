@@ -10,19 +10,16 @@ import org.junit.jupiter.api.Test;
  * rows are y truncated, span ends x rounded to nearest, the bottom row and the
  * right end not drawn.
  */
-class RasterScreenPrimitivesTest {
+class RasterScreenPrimitivesTest extends BoundCanvasTest {
     static final int W = 48, H = 40;
-    ia context;
-    c canvas;
     sa state;
+
+    RasterScreenPrimitivesTest() {
+        super(W, H);
+    }
 
     @BeforeEach
     void create() {
-        context = new ia();
-        context.q(null, 0, 0);
-        canvas = new c();
-        canvas.ja(0, null, W, H);
-        context.n(canvas);
         state = new sa();
         state.S(0, 0, 0, 0, 0);
     }
@@ -30,9 +27,6 @@ class RasterScreenPrimitivesTest {
     @AfterEach
     void destroy() {
         state.ua(state.nativeid, 0);
-        context.n(null);
-        canvas.o(0);
-        context.o(0);
     }
 
     /** Pixels equal to colour where inside says so, 0 elsewhere. */

@@ -9,19 +9,16 @@ import org.junit.jupiter.api.function.Executable;
  * The line and fill natives of ia (T, HA, B, k, r, Z, S, EA) drawing into a
  * bound canvas, read back through ia.Y; expectations worked out by hand.
  */
-class Shapes2dNativesTest {
+class Shapes2dNativesTest extends BoundCanvasTest {
     static final int W = 16, H = 12;
-    ia context;
-    c canvas;
     fa pool;
+
+    Shapes2dNativesTest() {
+        super(W, H);
+    }
 
     @BeforeEach
     void create() {
-        context = new ia();
-        context.q(null, 0, 0);
-        canvas = new c();
-        canvas.ja(0, null, W, H);
-        context.n(canvas);
         pool = new fa();
         pool.U(0, 4096);
     }
@@ -29,11 +26,6 @@ class Shapes2dNativesTest {
     @AfterEach
     void destroy() {
         if (pool.nativeid != 0) pool.o(0);
-        if (context.nativeid != 0) {
-            context.n(null);
-            context.o(0);
-        }
-        canvas.o(0);
     }
 
     interface region { boolean inside(int x, int y); }

@@ -1,7 +1,8 @@
 // Calls the C++ export Java_ga_m of the librastel.so the JVM has loaded,
 // found by its mangled name, with this thread's JNI environment.
-#include <dlfcn.h>
 #include <jni.h>
+
+#include "tests/cpp/support/loadedsymbol.h"
 
 namespace {
 
@@ -10,15 +11,7 @@ using makefromtarget = void (*)(JNIEnv*, jobject, jobject, jobject, jint, jint, 
 // void Java_ga_m(JNIEnv*, jobject, jobject, jobject, int, int, int, int, unsigned char)
 constexpr const char* mangledname = "_Z9Java_ga_mP7JNIEnv_P8_jobjectS2_S2_iiiih";
 
-makefromtarget find(JNIEnv* env, jstring library) {
-    const char* path = env->GetStringUTFChars(library, nullptr);
-    void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);  // only the copy already loaded
-    env->ReleaseStringUTFChars(library, path);
-    if (handle == nullptr) return nullptr;
-    auto function = reinterpret_cast<makefromtarget>(dlsym(handle, mangledname));
-    dlclose(handle);
-    return function;
-}
+makefromtarget find(JNIEnv* env, jstring library) { return loadedsymbol<makefromtarget>(env, library, mangledname); }
 
 }  // namespace
 

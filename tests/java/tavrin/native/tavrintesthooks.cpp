@@ -12,6 +12,7 @@
 #include "platform/dxdiag/tree.h"
 #include "tavrin/peer/peerfunctions.h"
 #include "tavrin/peer/windowhandle.h"
+#include "tests/cpp/support/dxdiagtree.h"
 
 namespace {
 
@@ -31,39 +32,24 @@ template <class T>
 T* pointerof(jlong handle) { return std::bit_cast<T*>(static_cast<intptr_t>(handle)); }
 
 namespace dx = platform::dxdiag;
-
-dx::Property property(const char16_t* name, uint16_t type, const char16_t* text, int64_t integer = 0) {
-    dx::Property p;
-    p.name = name;
-    p.type = type;
-    p.text = text;
-    p.integer = integer;
-    return p;
-}
-
-dx::Container container(const char16_t* name, std::vector<dx::Property> properties,
-                        std::vector<dx::Container> children = {}) {
-    dx::Container c;
-    c.name = name;
-    c.properties = std::move(properties);
-    c.children = std::move(children);
-    return c;
-}
+using dxdiagtree::container;
+using dxdiagtree::text;
+using dxdiagtree::typed;
 
 // System information with each value kind, and two display devices.
 std::shared_ptr<const dx::Container> testTree() {
     return std::make_shared<const dx::Container>(container(u"DxDiag_Root", {}, {
         container(u"DxDiag_SystemInfo", {
-            property(u"szOSEnglish", dx::VT_BSTR, u"Test OS \u00e9"),
-            property(u"lOffset", dx::VT_I4, u"", -70000),
-            property(u"dwMemory", dx::VT_UI4, u"", 4000000000),
-            property(u"bWHQL", dx::VT_BOOL, u"", 1),
-            property(u"fScale", dx::VT_R8, u""),
+            text(u"szOSEnglish", u"Test OS \u00e9"),
+            typed(u"lOffset", dx::VT_I4, -70000),
+            typed(u"dwMemory", dx::VT_UI4, 4000000000),
+            typed(u"bWHQL", dx::VT_BOOL, 1),
+            typed(u"fScale", dx::VT_R8, 0),
         }),
         container(u"DxDiag_DisplayDevices", {}, {
-            container(u"0", {property(u"szDescription", dx::VT_BSTR, u"first adapter")}),
-            container(u"1", {property(u"szDescription", dx::VT_BSTR, u"second adapter"),
-                             property(u"dwWidth", dx::VT_UI4, u"", 1280)}),
+            container(u"0", {text(u"szDescription", u"first adapter")}),
+            container(u"1", {text(u"szDescription", u"second adapter"),
+                             typed(u"dwWidth", dx::VT_UI4, 1280)}),
         }),
     }));
 }

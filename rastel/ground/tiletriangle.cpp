@@ -1,0 +1,216 @@
+// complexground::drawtriangle<kind, heightblend>: ten members over the five
+// drawn kinds and the two height-blend modes. A member rejects its triangle
+// before anything else, fetches its textures, lights its corners by the sun
+// and (without height blend) the tile's point lights, fills a trianglerecord
+// and hands it to exactly one setup of its table.
+#include "rastel/ground/tiletriangle.h"
+
+#include <algorithm>
+
+#include "rastel/canvas/renderstate.h"
+#include "rastel/canvas/rendertarget.h"
+#include "rastel/canvas/texturecache/texturecache.h"
+#include "rastel/ground/ground.h"
+#include "rastel/ground/groundtextures.h"
+#include "rastel/ground/groundtriangle.h"
+#include "rastel/ground/lightnode.h"
+#include "rastel/ground/tilenormal.h"
+#include "rastel/raster/depthtriangle.h"
+#include "rastel/raster/membertable.h"
+#include "rastel/raster/simd.h"
+
+namespace rastel {
+
+namespace {
+
+constexpr mapping mappingof(tilekind kind) {
+    switch (kind) {
+        case kindtriplescaled: return mapping::triplescaled;
+        case kindtriple: return mapping::triple;
+        case kindsinglescaled: return mapping::singlescaled;
+        default: return mapping::single;
+    }
+}
+
+// Only one-texture kinds without height blend are ever translucent.
+constexpr bool cantranslucent(tilekind kind, bool heightblend) {
+    return !heightblend && (kind == kindsinglescaled || kind == kindsingle);
+}
+
+template <tilekind kind, bool heightblend>
+tilesetups maketilesetups() {
+    tilesetups s{};
+    for (int fog = 0; fog < 2; ++fog) {
+        s.gouraud[fog] = choosegouraudtriangle(fog != 0, heightblend, buffers::colourdepth, alphamode::opaque);
+        if constexpr (kind != kinduntextured)
+            for (int shadow = 0; shadow < 2; ++shadow)
+                for (int translucent = 0; translucent < 2; ++translucent)
+                    s.textured[fog][shadow][translucent] =
+                        choosegroundtriangle(mappingof(kind), fog != 0, heightblend, shadow != 0,
+                                             translucent != 0 && cantranslucent(kind, heightblend));
+    }
+    return s;
+}
+
+template <tilekind kind, bool heightblend>
+tilesetups membertilesetups = maketilesetups<kind, heightblend>();
+
+// The heights at which tile triangles blend fully toward the blend colour.
+constexpr float blendheightscale = 1.0f / 2048.0f;
+
+// A sun-lit corner colour (0xAARRGGBB) with the record's lights added that
+// reach light class `lightclass`, at tile-local (lx, lz). Each light's
+// strength is interpolated from the record's corners in 16-bit steps.
+uint32_t withpointlights(const tilelightrecord& record, uint32_t sunlit, int32_t lx, int32_t lz, int32_t shift,
+                         uint8_t lightclass) {
+    const uint32_t base[3] = {sunlit & 0xFF, (sunlit >> 8) & 0xFF, (sunlit >> 16) & 0xFF};  // B, G, R
+    uint32_t sum[3] = {base[0], base[1], base[2]};
+    const int count = std::min<int>(record.count, lightspertile);
+    for (int j = 0; j < count; ++j) {
+        const lightnode& light = *record.nodes[j];
+        if (light.intensity == 0 || (record.masks[j] != LIGHT_CROSSES && record.masks[j] != lightclass)) continue;
+        // Corners 0 (x0, z0), 1 (x0, z0 + size), 2 (x0 + size, z0 + size), 3 (x0 + size, z0).
+        const int32_t i0 = record.strength[0][j], i1 = record.strength[1][j];
+        const int32_t i2 = record.strength[2][j], i3 = record.strength[3][j];
+        const int32_t p = static_cast<uint16_t>((((i3 - i0) * lx) >> shift) + i0);
+        const int32_t q = static_cast<uint16_t>((((i2 - i1) * lx) >> shift) + i1);
+        const uint32_t at = static_cast<uint16_t>((((q - p) * lz) >> shift) + p);
+        const uint32_t strength = static_cast<uint16_t>((at * light.intensity) >> 8);
+        for (int c = 0; c < 3; ++c) sum[c] += (((light.colour >> (8 * c)) & 0xFF) * strength * base[c]) >> 16;
+    }
+    uint32_t result = sunlit & 0xFF000000u;
+    for (int c = 0; c < 3; ++c) result |= std::clamp<uint32_t>(sum[c], 4, 252) << (8 * c);
+    return result;
+}
+
+// 0xAARRGGBB as 8.8 words B, G, R, A; words 4 to 7 zero.
+simd::i4 colourwords(uint32_t colour) {
+    return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_cvtsi32_si128(static_cast<int32_t>(colour)));
+}
+
+}  // namespace
+
+const tilelightrecord* complexground::lightrecord() const {
+    if (lightindex >= tilelights.count<sizeof(tilelightrecord)>()) return nullptr;  // also no block
+    return &tilelights.as<tilelightrecord>()[lightindex];
+}
+
+template <tilekind kind, bool heightblend>
+void complexground::drawtriangle(renderstate& state, ground& owner, int32_t x, int32_t z,
+                                 const tiletriangle& triangle) {
+    constexpr int32_t ids = textureidsper(kind);
+    const tilesetups& setups = membertilesetups<kind, heightblend>;
+    rendercontext& context = *state.context;
+    const float4 screen[3] = {state.screenvertices[triangle.corners[0]], state.screenvertices[triangle.corners[1]],
+                              state.screenvertices[triangle.corners[2]]};
+    if (!survivescull(&screen[0].x, &screen[1].x, &screen[2].x)) return;
+
+    // Every id is looked up, also after one is missing. No cache: no texture.
+    const textureslot* slots[3] = {};
+    bool textured = false, translucent = false;
+    if constexpr (ids > 0) {
+        if (context.textures != nullptr) {
+            textured = true;
+            for (int32_t i = 0; i < ids; ++i) {
+                slots[i] = groundtexture(*context.textures, textureids.as<int16_t>()[triangle.textureposition + i]);
+                if (slots[i] == nullptr) textured = false;
+            }
+        }
+        if constexpr (cantranslucent(kind, heightblend))
+            translucent = textured && (owner.flags & GROUND_TRANSLUCENTTYPES) != 0 &&
+                          translucentgroundtype(slots[0]->info.type);
+    }
+    if (owner.normals.isnull()) throw new NullPointerException();
+
+    // Arrays are taken only now: a texture request may have moved them.
+    const float4* normals = owner.normals.as<float4>();
+    const float4 around[4] = {normals[owner.vertexindex(x, z)], normals[owner.vertexindex(x + 1, z)],
+                              normals[owner.vertexindex(x + 1, z + 1)], normals[owner.vertexindex(x, z + 1)]};
+    const float4* position = vertices.as<float4>();
+    const uint32_t* corner = cornercolours.as<uint32_t>() + 3 * triangle.index;
+    const tilelightrecord* lights = heightblend ? nullptr : lightrecord();
+    const int32_t size = owner.tilesize, originx = x * size, originz = z * size;
+    trianglerecord t;
+    for (int k = 0; k < 3; ++k) {
+        const float4& p = position[triangle.corners[k]];
+        const int32_t lx = static_cast<uint16_t>(simd::truncatetoint(p.x) - originx);
+        const int32_t lz = static_cast<uint16_t>(simd::truncatetoint(p.z) - originz);
+        uint32_t colour = ground::sunlightcolour(tilenormal(around, lx, lz, size), corner[k]);
+        if (lights != nullptr) colour = withpointlights(*lights, colour, lx, lz, owner.tileshift, triangle.lightclass);
+        simd::store(t.vertices[k], screen[k].load());
+        simd::store(t.colours[k], colourwords(colour));
+    }
+    const bool fog = context.fogdistance > 0.0f &&
+                     (screen[0].z > fogstart || screen[1].z > fogstart || screen[2].z > fogstart);
+
+    if constexpr (heightblend) {
+        // Shared with the model draws that follow, by design.
+        context.heightblendoffset = 0.0f;
+        context.heightblendscale = blendheightscale;
+        heightblendcolourvector = float4(1.0f, 0.0f, 0.0f, 1.0f);
+        simd::store(t.blendcolour, heightblendcolourvector.load());
+        const simd::f4 y = _mm_setr_ps(position[triangle.corners[0]].y, position[triangle.corners[1]].y,
+                                       position[triangle.corners[2]].y, 0.0f);
+        const simd::f4 e = _mm_mul_ps(y, _mm_set1_ps(blendheightscale));
+        simd::store(t.blendfactors, _mm_min_ps(_mm_max_ps(e, _mm_setzero_ps()), _mm_set1_ps(1.0f)));
+    }
+    if (!textured) {
+        setups.gouraud[fog](t);
+        return;
+    }
+    if constexpr (ids > 0) {
+        // The mapping holds corner c first: a is element 2 (u) and 5 (v).
+        const tilemapping& m = triangle.mapping;
+        for (int k = 0; k < 3; ++k) t.texcoords[k] = {{m.u[2 - k], m.v[2 - k], m.u[2 - k], m.v[2 - k]}};
+        t.texels = slots[0]->texels;
+        if constexpr (ids == 3) {
+            t.texels2 = slots[1]->texels;
+            t.texels3 = slots[2]->texels;
+        }
+        const texturescale* scale = texturescales.as<texturescale>() + triangle.scaleposition;
+        for (int32_t i = 0; i < texturescalesper(kind); ++i) {
+            t.mapscales[i] = {{scale[i].scale, scale[i].scale, scale[i].scale, scale[i].scale}};
+            t.mapoffsets[i] = {{scale[i].offsetu, scale[i].offsetv, scale[i].offsetu, scale[i].offsetv}};
+        }
+        // The square's strip may have moved with a texture request, too.
+        const uint8_t* shadowmap = tileshadow != nullptr ? shadowstrip.as<uint8_t>() + shadowcolumn : nullptr;
+        t.shadowmap = shadowmap;
+        t.shadowmapping = {{static_cast<uint32_t>(tileshadowshift), 0, 0, 0}};
+        if (translucent) t.constalpha = translucentgroundalpha;
+        setups.textured[fog][shadowmap != nullptr][translucent](t);
+    }
+}
+
+namespace {
+
+struct tilemode {
+    tilekind kind;
+    bool heightblend;
+    using word = modeword<tilemode, modefield<&tilemode::kind, kindmaponly>, modefield<&tilemode::heightblend, 2>>;
+};
+
+struct tilemembers {
+    template <tilemode m>
+    static constexpr tiletrianglemember member() {
+        return &complexground::drawtriangle<m.kind, m.heightblend>;
+    }
+};
+
+}  // namespace
+
+tiletrianglemember choosetiletriangle(tilekind kind, bool heightblend) {
+    return choosemember<tilemode, tilemembers>({kind, heightblend});
+}
+
+tilesetups& tilesetupsfor(tilekind kind, bool heightblend) {
+    static tilesetups* const members[2][kindmaponly] = {
+        {&membertilesetups<kindtriplescaled, false>, &membertilesetups<kindtriple, false>,
+         &membertilesetups<kindsinglescaled, false>, &membertilesetups<kindsingle, false>,
+         &membertilesetups<kinduntextured, false>},
+        {&membertilesetups<kindtriplescaled, true>, &membertilesetups<kindtriple, true>,
+         &membertilesetups<kindsinglescaled, true>, &membertilesetups<kindsingle, true>,
+         &membertilesetups<kinduntextured, true>}};
+    return *members[heightblend][kind];
+}
+
+}  // namespace rastel
