@@ -41,6 +41,7 @@ public final class SaTable extends RastelTable {
         row("ia").at(1, this::models).at(2, () -> SweepValues.box(other.nativeid, model.nativeid, 0L));
         // Ground handles likewise; oa's visibility grid is a table of rows.
         row("ka").at(1, this::grounds);
+        row("J");
         row("oa").at(1, this::grounds).at(9, () -> new Object[] {new byte[64][64], new byte[2][2], new byte[64][]});
     }
 
