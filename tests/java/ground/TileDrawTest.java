@@ -83,6 +83,40 @@ class TileDrawTest {
         assertSquare(0xFBFBFB);
     }
 
+    // The shade darkened by shadow byte s first: (252 x 256) (s x 256) >> 16 =
+    // 252 s, then the white texel: 255 x 252 s >> 16. Inside the tile's own
+    // shadow every texel and its four neighbours are set: s = 255 - 5 x 9 =
+    // 210, 255 x 52920 >> 16 = 205. Taken out again the square is rebuilt to
+    // 255: 255 x 64260 >> 16 = 250. No change yet, no square: 251 as above.
+    @Test
+    void aWhiteTileInItsOwnShadow() {
+        scene.context.onNewShadow = u::new;
+        scene.context.onTextureRequest = id -> {
+            loadWhiteTexture();
+            return true;
+        };
+        ground = scene.flat(4, 4, S, 0x10);  // shadow cells of 16: 8 x 8 texels a tile, 8 pixels each
+        TileData.square(S, WHITE, TEXTURE).addTo(ground, 2, 1, 0, 0, true);
+        draw(2, 1);
+        assertSquare(0xFBFBFB);
+        u own = ground.h(2, 1, null);
+        ground.ja(own, 256, 0, 128, 0, 0);  // the sun straight down: the tile's own texels
+        draw(2, 1);
+        assertInside(0xCDCDCD);  // the texels of the border have neighbours outside the tile
+        ground.GA(own, 256, 0, 128, 0, 0);
+        draw(2, 1);
+        assertSquare(0xFAFAFA);
+        own.o(0);
+    }
+
+    /** Every pixel over the tile's inner 6 x 6 shadow texels (pixels 8 .. 55) is colour. */
+    void assertInside(int colour) {
+        int[] pixels = scene.pixels();
+        for (int y = 9; y < H - 9; y++)
+            for (int x = 9; x < W - 9; x++)
+                assertEquals(colour, pixels[y * W + x] & 0xFFFFFF, "pixel " + x + "," + y);
+    }
+
     @Test
     void aTextureRequestThatThrowsStopsTheDraw() {
         TileData.square(S, WHITE, TEXTURE).addTo(ground, 2, 1, 0, 0, true);
