@@ -6,6 +6,7 @@
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/fills.h"
 #include "rastel/draw2d/sprite.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
@@ -72,7 +73,7 @@ void drawpointsprites(renderstate& state, const pointbatch& points) {
         if (r == 0) continue;
         alignas(16) float c[4];
         _mm_store_ps(c, centre);
-        const int32_t cx = _mm_cvttss_si32(_mm_set_ss(c[0])), cy = _mm_cvttss_si32(_mm_set_ss(c[1]));
+        const int32_t cx = simd::truncatetoint(c[0]), cy = simd::truncatetoint(c[1]);
         const int32_t half = r >> 1;
         const uint32_t colour = uint32_t(points.colours[i]);
         if (points.ids[i] == -1) {

@@ -12,12 +12,11 @@
 #include "rastel/ground/ground.h"
 #include "rastel/util/memorymanager/memorymanager.h"
 #include "rastel/util/memorymanager/tilescratch.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
 namespace {
-
-int32_t truncated(float x) { return _mm_cvttss_si32(_mm_set_ss(x)); }
 
 // Vertex indices are bytes: no tile addresses more than this many vertices.
 constexpr int32_t tilevertexlimit = 256;
@@ -80,8 +79,8 @@ void complexground::rendershadow(ground& owner, int32_t x, int32_t z, shadow* ta
     int16_t sx[tilevertexlimit], sz[tilevertexlimit];
     const float4* position = vertices.as<float4>();
     for (int32_t i = 0; i < count; ++i) {
-        sx[i] = static_cast<int16_t>(shiftright(truncated(position[i].x) - owner.tilesize * x, shift));
-        sz[i] = static_cast<int16_t>(shiftright(truncated(position[i].z) - owner.tilesize * z, shift));
+        sx[i] = static_cast<int16_t>(shiftright(simd::truncatetoint(position[i].x) - owner.tilesize * x, shift));
+        sz[i] = static_cast<int16_t>(shiftright(simd::truncatetoint(position[i].z) - owner.tilesize * z, shift));
     }
     const uint8_t* triple = triangles.as<uint8_t>();
     for (int32_t t = 0, n = shadedtriangles(); t < n; ++t, triple += 3) {

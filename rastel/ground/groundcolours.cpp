@@ -12,6 +12,7 @@
 #include "rastel/ground/groundtextures.h"
 #include "rastel/ground/tilenormal.h"
 #include "rastel/util/memorymanager/tilescratch.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
@@ -34,7 +35,7 @@ uint32_t ground::sunlightcolour(const float4& n, uint32_t colour) {
     const float* sun = context.sundirection;
     const float d = ((sun[2] * n.z + sun[1] * n.y) + sun[0] * n.x) / n.w;
     const float k = d > 0.0f ? context.sunlit : context.sunback;
-    const int32_t level = _mm_cvttss_si32(_mm_set_ss((k * d + context.ambient) * 256.0f));
+    const int32_t level = simd::truncatetoint((k * d + context.ambient) * 256.0f);
     uint32_t result = 0xFF000000u;
     for (int c = 0; c < 3; ++c) {  // blue, green, red; the sun's bytes are red, green, blue
         const int32_t lit = static_cast<int32_t>((channel(colour, c) * context.suncolour[2 - c]) >> 8);

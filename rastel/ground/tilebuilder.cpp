@@ -14,6 +14,7 @@
 #include "rastel/util/exception/exception.h"
 #include "rastel/util/memorymanager/memorymanager.h"
 #include "rastel/util/memorymanager/tilescratch.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
@@ -62,7 +63,7 @@ uint8_t ground::addcachevertex(float localx, float localz, float originx, float 
     else if (localx == s && localz == s) corner = 2;
     else if (localx == 0.0f && localz == s) corner = 3;
     const float wx = originx + localx, wz = originz + localz;
-    const int32_t y = averageheight(_mm_cvttss_si32(_mm_set_ss(wx)), _mm_cvttss_si32(_mm_set_ss(wz))) + yoffset;
+    const int32_t y = averageheight(simd::truncatetoint(wx), simd::truncatetoint(wz)) + yoffset;
     float4* vertex = tilescratchvertices.as<float4>();
     uint16_t* blends = tilescratchheightblend.as<uint16_t>();
     int32_t index = corner;

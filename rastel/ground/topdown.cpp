@@ -12,12 +12,13 @@
 #include "rastel/ground/ground.h"
 #include "rastel/ground/groundtextures.h"
 #include "rastel/raster/gouraudtriangle.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
 namespace {
 
-float wholepixel(float x) { return static_cast<float>(_mm_cvttss_si32(_mm_set_ss(x))); }
+float wholepixel(float x) { return static_cast<float>(simd::truncatetoint(x)); }
 
 // 0xAARRGGBB as 8.8 words B, G, R, A; words 4 to 7 stay 0.
 void setcolour(u16x8& words, uint32_t colour) {

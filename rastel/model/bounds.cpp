@@ -2,12 +2,13 @@
 #include <xmmintrin.h>
 
 #include "rastel/model/model.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 namespace {
 
 // Truncation toward zero as the processor does it, kept in 16 bits.
-int16_t truncate16(float value) { return static_cast<int16_t>(_mm_cvttss_si32(_mm_set_ss(value))); }
+int16_t truncate16(float value) { return static_cast<int16_t>(simd::truncatetoint(value)); }
 
 }  // namespace
 

@@ -10,14 +10,13 @@
 
 #include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
 // Four bytes B, G, R, A of a colour as four floats.
 inline __m128 colourbytes(uint32_t colour) {
-    __m128i bytes = _mm_cvtsi32_si128(static_cast<int32_t>(colour));
-    bytes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()), _mm_setzero_si128());
-    return _mm_cvtepi32_ps(bytes);
+    return simd::bytestofloats(colour);
 }
 
 inline float sum3(__m128 v) {

@@ -9,6 +9,7 @@
 
 #include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
@@ -19,7 +20,7 @@ inline uint32_t vertexlight(const rendercontext& context, const float4& normal, 
     const float* sun = context.sundirection;
     float d = ((sun[2] * normal.z + sun[1] * normal.y) + sun[0] * normal.x) / normal.w;
     float k = d > 0.0f ? context.sunlit : context.sunback;  // NaN takes sunback
-    uint32_t level = static_cast<uint32_t>(_mm_cvttss_si32(_mm_set_ss((k * d * factor + context.ambient) * 256.0f)));
+    uint32_t level = static_cast<uint32_t>(simd::truncatetoint((k * d * factor + context.ambient) * 256.0f));
     uint32_t lit = 0xFF000000u;
     for (int channel = 0; channel < 3; ++channel) {
         uint32_t value = (colour >> (16 - 8 * channel)) & 0xFF;
