@@ -70,6 +70,15 @@ class SweepTest {
     }
 
     static Run child(String table) throws Exception {
+        Run run = childOnce(table);
+        // Under a heavily loaded machine the display now and then refuses a
+        // new connection while children start at once; that says nothing of
+        // the natives, so such a child runs once more.
+        if (run.lines().stream().anyMatch(l -> l.contains("Can't connect to X11 window server"))) run = childOnce(table);
+        return run;
+    }
+
+    static Run childOnce(String table) throws Exception {
         String javaHome = System.getProperty("java.home");
         String seed = System.getenv().getOrDefault("SWEEP_SEED", "19");
         String calls = System.getenv().getOrDefault("SWEEP_CALLS", "20");
