@@ -70,38 +70,23 @@ struct texelpairs {
     }
 };
 
-// The texture coordinate along one row from the record's {u/z, v/z} of the
-// left and right edges: u/z and v/z of the group's four lanes in separate
-// registers, whose products with the depth lanes are each pixel's (u, v).
-// Every lane is worked out as first - lane d + i d, stepped by 4 d.
+// The texture coordinate along one row: the record's {u/z, v/z} pairs of
+// lanes 0-1 and 2-3 regrouped once per row into u/z and v/z of the four
+// lanes, so that a group multiplies each by the depth lanes with no shuffle.
 struct rowtexcoords {
     simd::f4 u, v, u4, v4;
 
     RASTER_ALWAYS_INLINE rowtexcoords(simd::f4 quotients, const rowextent& r, int lane) {
-        // Lanes 0 and 1 carry u and v from here on.
-        simd::f4 right = _mm_movehl_ps(quotients, quotients);
-        simd::f4 d = _mm_mul_ps(_mm_sub_ps(right, quotients), simd::splat(r.rw));
-        simd::f4 base = _mm_add_ps(quotients, _mm_mul_ps(simd::splat(r.cut), d));
-        if (lane != 0) base = _mm_sub_ps(base, _mm_mul_ps(simd::splat(static_cast<float>(lane)), d));
-        const simd::f4 du = _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0));
-        const simd::f4 dv = _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1));
-        const simd::f4 steps = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f), four = simd::splat(4.0f);
-        u = _mm_add_ps(_mm_shuffle_ps(base, base, _MM_SHUFFLE(0, 0, 0, 0)), _mm_mul_ps(steps, du));
-        v = _mm_add_ps(_mm_shuffle_ps(base, base, _MM_SHUFFLE(1, 1, 1, 1)), _mm_mul_ps(steps, dv));
-        u4 = _mm_mul_ps(four, du);
-        v4 = _mm_mul_ps(four, dv);
+        const rowquotients pairs(quotients, r, lane);
+        u = _mm_shuffle_ps(pairs.uv01, pairs.uv23, _MM_SHUFFLE(2, 0, 2, 0));
+        v = _mm_shuffle_ps(pairs.uv01, pairs.uv23, _MM_SHUFFLE(3, 1, 3, 1));
+        u4 = _mm_shuffle_ps(pairs.uv4, pairs.uv4, _MM_SHUFFLE(0, 0, 0, 0));
+        v4 = _mm_shuffle_ps(pairs.uv4, pairs.uv4, _MM_SHUFFLE(1, 1, 1, 1));
     }
     // u and v of the four lanes at depths z.
-    RASTER_ALWAYS_INLINE void products(simd::f4 z, simd::f4& pu, simd::f4& pv) const {
+    RASTER_ALWAYS_INLINE void atdepth(simd::f4 z, simd::f4& pu, simd::f4& pv) const {
         pu = _mm_mul_ps(z, u);
         pv = _mm_mul_ps(z, v);
-    }
-    // The same as {u, v} pairs of lanes 0-1 and 2-3.
-    RASTER_ALWAYS_INLINE void atdepth(simd::f4 z, simd::f4& p01, simd::f4& p23) const {
-        simd::f4 pu, pv;
-        products(z, pu, pv);
-        p01 = _mm_unpacklo_ps(pu, pv);
-        p23 = _mm_unpackhi_ps(pu, pv);
     }
     RASTER_ALWAYS_INLINE void next() {
         u = _mm_add_ps(u, u4);
@@ -136,11 +121,12 @@ struct texturedfields {
     }
 };
 
-// The same values along one row, group by group.
-template <bool secondary>
+// The same values along one row, group by group; the texture coordinate as
+// {u, v} pairs (rowquotients) or in separate u and v lanes (rowtexcoords).
+template <bool secondary, class coordinates = rowquotients>
 struct texturedlanes {
     rowcolour colour, second;   // second: a copy of colour without a secondary
-    rowtexcoords uv;
+    coordinates uv;
 
     RASTER_ALWAYS_INLINE texturedlanes(const texturedfields<secondary>& f, const rowextent& r, int lane)
         : colour(f.colours, r, lane), second(secondary ? rowcolour(f.secondarywords, r, lane) : colour),
@@ -175,7 +161,7 @@ struct texturedspan : texturedfields<secondary> {
 
     RASTER_ALWAYS_INLINE void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
         auto [p, lane, d] = rowgroups<depth>(target, row, r, edges);
-        texturedlanes<secondary> l(*this, r, lane);
+        texturedlanes<secondary, rowtexcoords> l(*this, r, lane);
         // A local: the pixel stores may alias the member, which would be
         // reloaded every group.
         const uint32_t* const texture = texels;
@@ -188,7 +174,7 @@ struct texturedspan : texturedfields<secondary> {
             const int passed = simd::lanebits(mask);
             if (passed != 0) {
                 simd::f4 pu, pv;
-                l.uv.products(d.z, pu, pv);
+                l.uv.atdepth(d.z, pu, pv);
                 const texelpairs t(texture, texelindex<address>(pu, pv));
                 simd::i4 low = simd::mulhigh(t.words01(), l.colour.lanes01);
                 simd::i4 high = simd::mulhigh(t.words23(), l.colour.lanes23);
