@@ -159,6 +159,38 @@ struct texturedspan : texturedfields<secondary> {
         if constexpr (constweight) blend = constantblend::from<8>(s.constalpha);
     }
 
+    // The lanes of the mask whose texel draws: a colour key of 0 and a texel
+    // alpha of 128 or less take them away. low and high: the modulated
+    // texels of pixels 0-1 and 2-3.
+    RASTER_ALWAYS_INLINE static simd::i4 texeldraws(simd::i4 mask, const texelpairs& t, simd::i4 low, simd::i4 high) {
+        if constexpr (keyed) mask = _mm_andnot_si128(_mm_cmpeq_epi32(t.raw(), _mm_setzero_si128()), mask);
+        if constexpr (kind == texel::texelalpha) {
+            const simd::i4 half = simd::splatwords(128);
+            mask = _mm_and_si128(mask, _mm_packs_epi16(_mm_cmpgt_epi16(simd::alphawords(low), half),
+                                                       _mm_cmpgt_epi16(simd::alphawords(high), half)));
+        }
+        return mask;
+    }
+
+    // The group's four pixels, written over or blended with the target's.
+    RASTER_ALWAYS_INLINE simd::i4 pixels(simd::i4 low, simd::i4 high, const uint32_t* p) const {
+        if constexpr (kind == texel::opaque || kind == texel::colourkey) {
+            return _mm_packus_epi16(low, high);
+        } else if constexpr (kind == texel::texelalpha) {
+            // (p a + d (256 - a)) >> 8 in the 16-bit words of two pixels, for
+            // the new words p and the target's bytes d.
+            auto mix = [](simd::i4 fresh, simd::i4 target) RASTER_ALWAYS_INLINE {
+                const simd::i4 a = simd::alphawords(fresh);
+                const simd::i4 rest = _mm_sub_epi16(simd::splatwords(0x100), a);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(fresh, a), _mm_mullo_epi16(target, rest)), 8);
+            };
+            const simd::i4 old = simd::loadgroup(p);
+            return _mm_packus_epi16(mix(low, simd::byteswordslow(old)), mix(high, simd::byteswordshigh(old)));
+        } else {
+            return blend.over(low, high, simd::loadgroup(p));
+        }
+    }
+
     RASTER_ALWAYS_INLINE void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
         auto [p, lane, d] = rowgroups<depth>(target, row, r, edges);
         texturedlanes<secondary, rowtexcoords> l(*this, r, lane);
@@ -167,8 +199,9 @@ struct texturedspan : texturedfields<secondary> {
         const uint32_t* const texture = texels;
 
         // Groups that fail the depth test entirely are skipped (their texels
-        // cost more than the test); the rest store whole when every lane
-        // draws, merged with the target otherwise.
+        // cost more than the test), and so are groups whose texels all fail;
+        // the rest store whole when every lane draws, merged with the target
+        // otherwise.
         walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
             mask = d.test(mask);
             const int passed = simd::lanebits(mask);
@@ -179,34 +212,13 @@ struct texturedspan : texturedfields<secondary> {
                 simd::i4 low = simd::mulhigh(t.words01(), l.colour.lanes01);
                 simd::i4 high = simd::mulhigh(t.words23(), l.colour.lanes23);
                 l.addsecondary(low, high);
-                if constexpr (keyed) mask = _mm_andnot_si128(_mm_cmpeq_epi32(t.raw(), _mm_setzero_si128()), mask);
-                simd::i4 pixels;
-                if constexpr (kind == texel::opaque || kind == texel::colourkey) {
-                    pixels = _mm_packus_epi16(low, high);
-                } else if constexpr (kind == texel::texelalpha) {
-                    // Drawn where a > 128: (p a + d (256 - a)) >> 8 in 16-bit words.
-                    simd::i4 alow = simd::alphawords(low), ahigh = simd::alphawords(high);
-                    const simd::i4 half = simd::splatwords(128), full = simd::splatwords(0x100);
-                    simd::i4 drawn = _mm_packs_epi16(_mm_cmpgt_epi16(alow, half), _mm_cmpgt_epi16(ahigh, half));
-                    mask = _mm_and_si128(mask, drawn);
-                    simd::i4 old = simd::loadgroup(p);
-                    simd::i4 blendlow = _mm_srli_epi16(
-                        _mm_add_epi16(_mm_mullo_epi16(low, alow),
-                                      _mm_mullo_epi16(simd::byteswordslow(old), _mm_sub_epi16(full, alow))), 8);
-                    simd::i4 blendhigh = _mm_srli_epi16(
-                        _mm_add_epi16(_mm_mullo_epi16(high, ahigh),
-                                      _mm_mullo_epi16(simd::byteswordshigh(old), _mm_sub_epi16(full, ahigh))), 8);
-                    pixels = _mm_packus_epi16(blendlow, blendhigh);
-                } else {
-                    pixels = blend.over(low, high, simd::loadgroup(p));
-                }
-                // The key and the texel's alpha can take lanes away again.
+                mask = texeldraws(mask, t, low, high);
                 const int drawn = keyed || kind == texel::texelalpha ? simd::lanebits(mask) : passed;
                 if (drawn == 15) [[likely]] {
-                    simd::storegroup(p, pixels);
+                    simd::storegroup(p, pixels(low, high, p));
                     d.writeall();
-                } else {
-                    simd::storegroup(p, simd::merge(mask, pixels, simd::loadgroup(p)));
+                } else if (drawn != 0) {
+                    simd::storegroup(p, simd::merge(mask, pixels(low, high, p), simd::loadgroup(p)));
                     d.writemerged(mask);
                 }
             }
