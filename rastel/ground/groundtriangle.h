@@ -22,6 +22,7 @@ struct groundattributes : texturedattributes<fog, heightblend> {
     // The scale acts per vertex only where no shadow map needs the unscaled
     // coordinate.
     static constexpr bool foldscale = map == mapping::singlescaled && !shadow;
+    static constexpr uint32_t fields = base::fields | (three ? restartweights : 0u);
 
     pairattribute weights;
 
@@ -43,7 +44,7 @@ struct groundattributes : texturedattributes<fog, heightblend> {
     }
     void lower(spanrecord& s, const triangleorder& o, int64_t skip, simd::i4 restartlanes) const {
         base::lower(s, o, skip, restartlanes);
-        if constexpr (three) weights.lower(s.weights, s.weightsstep, o, skip, restartlanes);
+        if constexpr (three) weights.lower(s.lower.weights, s.lower.weightsstep, s.weightsstep, o, skip, restartlanes);
     }
 };
 

@@ -1,6 +1,7 @@
 // The row walk every triangle setup shares: vertex order, truncated rows,
 // edge steps from unrefined reciprocals, clipping of rows to the viewport,
-// the choice of sides and the restart of one side for the lower half.
+// the choice of sides and the restart of one side for the lower half, which
+// the span filler takes over after the upper half's rows (one call).
 //
 // Row arithmetic is 64-bit: a vertex off at 1e30 or NaN truncates to
 // 0x80000000, and 32-bit differences of such rows would wrap into row counts
@@ -94,12 +95,14 @@ struct pairattribute {
         simd::store(step, st);
         simd::store(field, _mm_add_ps(top, _mm_mul_ps(simd::splat(static_cast<float>(skip)), st)));
     }
-    // One side restarts at the middle vertex along the lower edge;
-    // restartlanes: the lanes of that side.
-    void lower(f32x4& field, f32x4& step, const triangleorder& o, int64_t skip, simd::i4 restartlanes) const {
+    // One side restarts at the middle vertex along the lower edge: its start
+    // in both pairs, and the lower half's steps, the kept side's from the
+    // upper half's; restartlanes: the lanes of the restarting side.
+    void lower(f32x4& start, f32x4& step, const f32x4& upperhalfstep, const triangleorder& o, int64_t skip,
+               simd::i4 restartlanes) const {
         simd::f4 fresh = _mm_add_ps(value[o.middle], _mm_mul_ps(simd::splat(static_cast<float>(skip)), lowerstep));
-        simd::store(field, simd::merge(restartlanes, _mm_movelh_ps(fresh, fresh), simd::load(field)));
-        simd::store(step, simd::merge(restartlanes, _mm_movelh_ps(lowerstep, lowerstep), simd::load(step)));
+        simd::store(start, _mm_movelh_ps(fresh, fresh));
+        simd::store(step, simd::merge(restartlanes, _mm_movelh_ps(lowerstep, lowerstep), simd::load(upperhalfstep)));
     }
 };
 
@@ -124,22 +127,25 @@ struct colourattribute {
         simd::store(step, st);
         simd::store(field, advance(_mm_unpacklo_epi64(start[o.top], start[o.top]), st, skip));
     }
-    void lower(u16x8& field, i16x8& step, const triangleorder& o, int64_t skip, simd::i4 restartlanes) const {
+    void lower(u16x8& restart, i16x8& step, const i16x8& upperhalfstep, const triangleorder& o, int64_t skip,
+               simd::i4 restartlanes) const {
         simd::i4 fresh = advance(start[o.middle], lowerstep, skip);
-        simd::store(field, simd::merge(restartlanes, _mm_unpacklo_epi64(fresh, fresh), simd::load(field)));
-        simd::store(step, simd::merge(restartlanes, _mm_unpacklo_epi64(lowerstep, lowerstep), simd::load(step)));
+        simd::store(restart, _mm_unpacklo_epi64(fresh, fresh));
+        simd::store(step, simd::merge(restartlanes, _mm_unpacklo_epi64(lowerstep, lowerstep), simd::load(upperhalfstep)));
     }
 };
 
 // Nothing beyond x and depth (the depth-only and 2D setups).
 struct noattributes {
+    static constexpr uint32_t fields = 0;
     void upper(spanrecord&, const triangleorder&, int64_t, simd::i4) const {}
     void lower(spanrecord&, const triangleorder&, int64_t, simd::i4) const {}
 };
 
 // The frame: sorts, steps the edges, clips rows to the viewport and calls
-// the filler for the upper and then the lower half, each when it has rows.
-// extra.upper/lower fill and re-aim the family's own fields of the record.
+// the filler once for both halves when either has rows. extra.upper fills
+// the family's own fields of the record, extra.lower their lower-half block
+// (s.lower), and attributes::fields names them.
 template <void (*filler)(spanrecord&), class attributes>
 inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes& extra, const triangleorder& o) {
     pairattribute edges;
@@ -163,24 +169,28 @@ inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes&
     extra.upper(s, o, skip, longlanes);
     s.row = static_cast<int32_t>(row);
 
-    int64_t lowerrows;
+    // The lower half starts below the upper half's rows, or, when the upper
+    // half has none, at the first row, its edge advanced by the rows above.
+    int64_t lowerrows = o.rbot - o.rmid;
     if (upperrows > 0) {
-        s.rows = static_cast<int32_t>(upperrows);
-        filler(s);
-        row = s.row;
+        row += upperrows;
         skip = 0;
-        lowerrows = o.rbot - o.rmid;
     } else {
         skip = -upperrows;
-        lowerrows = upperrows + (o.rbot - o.rmid);
+        lowerrows += upperrows;
+        upperrows = 0;
     }
-    lowerrows = std::min(vend - row, lowerrows);
-    if (lowerrows <= 0) return;
-    // The right side restarts when the long edge's x step is greater.
+    lowerrows = std::max<int64_t>(std::min(vend - row, lowerrows), 0);
+    if (upperrows == 0 && lowerrows == 0) return;
+    // The right side restarts when the long edge's x step is greater. The
+    // block is filled even without lower rows: no branch on a coin flip.
     const simd::i4 restartlanes = _mm_xor_si128(spreadgreater(edges.longstep, edges.lowerstep), simd::loadmask(leftlanes));
-    edges.lower(s.edges, s.edgesstep, o, skip, restartlanes);
+    _mm_store_si128(reinterpret_cast<__m128i*>(s.lower.restartlanes.lane), restartlanes);
+    edges.lower(s.lower.edges, s.lower.edgesstep, s.edgesstep, o, skip, restartlanes);
     extra.lower(s, o, skip, restartlanes);
-    s.rows = static_cast<int32_t>(lowerrows);
+    s.lower.fields = attributes::fields;
+    s.rows = static_cast<int32_t>(upperrows);
+    s.lower.rows = static_cast<int32_t>(lowerrows);
     filler(s);
 }
 // The same sorting the vertices itself.

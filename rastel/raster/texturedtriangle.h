@@ -15,6 +15,7 @@ namespace rastel {
 template <bool fog, bool heightblend>
 struct texturedattributes {
     static constexpr bool withsecondary = fog || heightblend;
+    static constexpr uint32_t fields = restartcolours | restarttexcoords | (withsecondary ? restartsecondary : 0u);
     colourattribute multiply, secondary;
     pairattribute quotients;
 
@@ -52,9 +53,10 @@ struct texturedattributes {
         quotients.upper(s.texcoords, s.texcoordsstep, o, skip, longlanes);
     }
     void lower(spanrecord& s, const triangleorder& o, int64_t skip, simd::i4 restartlanes) const {
-        multiply.lower(s.colours, s.coloursstep, o, skip, restartlanes);
-        if constexpr (withsecondary) secondary.lower(s.secondary, s.secondarystep, o, skip, restartlanes);
-        quotients.lower(s.texcoords, s.texcoordsstep, o, skip, restartlanes);
+        lowerhalf& l = s.lower;
+        multiply.lower(l.colours, l.coloursstep, s.coloursstep, o, skip, restartlanes);
+        if constexpr (withsecondary) secondary.lower(l.secondary, l.secondarystep, s.secondarystep, o, skip, restartlanes);
+        quotients.lower(l.texcoords, l.texcoordsstep, s.texcoordsstep, o, skip, restartlanes);
     }
 };
 
