@@ -22,7 +22,7 @@ struct groundattributes : texturedattributes<fog, heightblend> {
     // The scale acts per vertex only where no shadow map needs the unscaled
     // coordinate.
     static constexpr bool foldscale = map == mapping::singlescaled && !shadow;
-    static constexpr uint32_t fields = base::fields | (three ? restartweights : 0u);
+    static constexpr uint32_t fields = base::fields | (three ? spanweights : 0u);
 
     pairattribute weights;
 

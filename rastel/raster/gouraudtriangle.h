@@ -61,7 +61,7 @@ void fillgouraudspan(spanrecord& s) {
 
 // The colour fields of the record, prepared once and re-aimed per half.
 struct gouraudattributes {
-    static constexpr uint32_t fields = restartcolours;
+    static constexpr uint32_t fields = spancolours;
     colourattribute colours;
     void upper(spanrecord& s, const triangleorder& o, int64_t skip, simd::i4 longlanes) const {
         colours.upper(s.colours, s.coloursstep, o, skip, longlanes);

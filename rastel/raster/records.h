@@ -29,14 +29,13 @@ struct alignas(16) trianglerecord {
     const uint8_t* shadowmap;
 };
 
-// The fields of a spanrecord that restart for a lower half, besides the edges.
-enum restartfield : uint32_t { restartcolours = 1, restartsecondary = 2, restarttexcoords = 4, restartweights = 8 };
+struct spanrecord;
 
 // The lower half of a triangle as the setup prepares it: after the upper
-// half's rows the filler goes on with `rows` more, one side of the edges and
-// of every field named in `fields` restarting (the lanes or words set in
-// `restartlanes` take this block's values) and every step of them replaced
-// by this block's. A record made without a lower half has rows 0.
+// half's rows the filler goes on with `rows` more (0: none). begin(s) turns
+// the record to it: in the edges and each field the setup interpolates, the
+// lanes or words set in `restartlanes` (one side) take this block's values,
+// and the steps become this block's.
 struct alignas(16) lowerhalf {
     u32x4 restartlanes;
     f32x4 edges, edgesstep;
@@ -46,8 +45,8 @@ struct alignas(16) lowerhalf {
     i16x8 secondarystep;
     f32x4 texcoords, texcoordsstep;
     f32x4 weights, weightsstep;
-    int32_t rows = 0;
-    uint32_t fields;        // restartfield bits
+    int32_t rows;
+    void (*begin)(spanrecord&);
 };
 
 struct alignas(16) spanrecord {

@@ -135,6 +135,27 @@ struct colourattribute {
     }
 };
 
+// The fields of a spanrecord a setup interpolates besides the edges.
+enum spanfield : uint32_t { spancolours = 1, spansecondary = 2, spantexcoords = 4, spanweights = 8 };
+
+// lowerhalf::begin of a setup interpolating `fields`: the restarting side
+// of each takes the lower half's start, the steps the lower half's; the kept
+// side goes on from where the upper half left it.
+template <uint32_t fields>
+void beginlowerhalf(spanrecord& s) {
+    const lowerhalf& l = s.lower;
+    const simd::i4 side = simd::load(l.restartlanes);
+    auto restart = [side](auto& field, auto& step, const auto& start, const auto& startstep) {
+        simd::store(field, simd::merge(side, simd::load(start), simd::load(field)));
+        step = startstep;
+    };
+    restart(s.edges, s.edgesstep, l.edges, l.edgesstep);
+    if constexpr ((fields & spancolours) != 0) restart(s.colours, s.coloursstep, l.colours, l.coloursstep);
+    if constexpr ((fields & spansecondary) != 0) restart(s.secondary, s.secondarystep, l.secondary, l.secondarystep);
+    if constexpr ((fields & spantexcoords) != 0) restart(s.texcoords, s.texcoordsstep, l.texcoords, l.texcoordsstep);
+    if constexpr ((fields & spanweights) != 0) restart(s.weights, s.weightsstep, l.weights, l.weightsstep);
+}
+
 // Nothing beyond x and depth (the depth-only and 2D setups).
 struct noattributes {
     static constexpr uint32_t fields = 0;
@@ -145,7 +166,7 @@ struct noattributes {
 // The frame: sorts, steps the edges, clips rows to the viewport and calls
 // the filler once for both halves when either has rows. extra.upper fills
 // the family's own fields of the record, extra.lower their lower-half block
-// (s.lower), and attributes::fields names them.
+// (s.lower), and attributes::fields names them for its begin.
 template <void (*filler)(spanrecord&), class attributes>
 inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes& extra, const triangleorder& o) {
     pairattribute edges;
@@ -188,7 +209,7 @@ inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes&
     _mm_store_si128(reinterpret_cast<__m128i*>(s.lower.restartlanes.lane), restartlanes);
     edges.lower(s.lower.edges, s.lower.edgesstep, s.edgesstep, o, skip, restartlanes);
     extra.lower(s, o, skip, restartlanes);
-    s.lower.fields = attributes::fields;
+    s.lower.begin = &beginlowerhalf<attributes::fields>;
     s.rows = static_cast<int32_t>(upperrows);
     s.lower.rows = static_cast<int32_t>(lowerrows);
     filler(s);

@@ -138,25 +138,6 @@ inline RASTER_ALWAYS_INLINE void walkgroups(int lane, int32_t count, Group&& gro
     if ((count & 3) != 0) group(simd::loadmask(tailmasks[count & 3]));
 }
 
-// Turns the record to its lower half: the restarting side of the edges and
-// of the fields the setup named takes the lower half's start, their steps
-// the lower half's steps. The kept side goes on from where the upper half
-// left it.
-inline void beginlowerhalf(spanrecord& s) {
-    const lowerhalf& l = s.lower;
-    const simd::i4 side = simd::load(l.restartlanes);
-    auto restart = [side](auto& field, auto& step, const auto& start, const auto& startstep) {
-        simd::store(field, simd::merge(side, simd::load(start), simd::load(field)));
-        step = startstep;
-    };
-    restart(s.edges, s.edgesstep, l.edges, l.edgesstep);
-    // The same fields for every triangle of a setup member: predictable.
-    if (l.fields & restartcolours) restart(s.colours, s.coloursstep, l.colours, l.coloursstep);
-    if (l.fields & restartsecondary) restart(s.secondary, s.secondarystep, l.secondary, l.secondarystep);
-    if (l.fields & restarttexcoords) restart(s.texcoords, s.texcoordsstep, l.texcoords, l.texcoordsstep);
-    if (l.fields & restartweights) restart(s.weights, s.weightsstep, l.weights, l.weightsstep);
-}
-
 // The row loop: for each of s.rows rows, the family draws the row's span
 // (when it has pixels), then every interpolated field takes its step; then,
 // when the record has a lower half, the same for its rows. The steps are
@@ -192,7 +173,7 @@ inline void spanframe(spanrecord& s) {
         simd::store(s.edges, edges);
         f.save(s);
         if (!upper || s.lower.rows <= 0) break;
-        beginlowerhalf(s);
+        s.lower.begin(s);
         rows = s.lower.rows;
     }
     s.row = row;

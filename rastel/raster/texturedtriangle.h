@@ -15,7 +15,7 @@ namespace rastel {
 template <bool fog, bool heightblend>
 struct texturedattributes {
     static constexpr bool withsecondary = fog || heightblend;
-    static constexpr uint32_t fields = restartcolours | restarttexcoords | (withsecondary ? restartsecondary : 0u);
+    static constexpr uint32_t fields = spancolours | spantexcoords | (withsecondary ? spansecondary : 0u);
     colourattribute multiply, secondary;
     pairattribute quotients;
 

@@ -107,7 +107,7 @@ void spy(spanrecord& s) {
     };
     walk(s.rows);
     if (s.lower.rows > 0) {
-        beginlowerhalf(s);
+        s.lower.begin(s);
         walk(s.lower.rows);
     }
 }

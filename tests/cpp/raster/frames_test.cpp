@@ -38,7 +38,7 @@ void recordhalves(spanrecord& s) {
     };
     walk(s.rows);
     if (s.lower.rows > 0) {
-        beginlowerhalf(s);
+        s.lower.begin(s);
         walk(s.lower.rows);
     }
 }
