@@ -32,10 +32,11 @@ struct alignas(16) trianglerecord {
 struct spanrecord;
 
 // The lower half of a triangle as the setup prepares it: after the upper
-// half's rows the filler goes on with `rows` more (0: none). begin(s) turns
-// the record to it: in the edges and each field the setup interpolates, the
-// lanes or words set in `restartlanes` (one side) take this block's values,
-// and the steps become this block's.
+// half's rows the filler goes on with `rows` more (0: none; a record filled
+// by hand for a filler sets rows to 0 and needs nothing else here).
+// begin(s) turns the record to it: in the edges and each field the setup
+// interpolates, the lanes or words set in `restartlanes` (one side) take
+// this block's values, and the steps become this block's.
 struct alignas(16) lowerhalf {
     u32x4 restartlanes;
     f32x4 edges, edgesstep;

@@ -1,5 +1,5 @@
 // The setup and span frames on hand-worked cases: vertex order, truncated
-// rows, the halves the filler is called for, viewport clipping of rows and
+// rows, the halves the filler walks (one call), viewport clipping of rows and
 // columns, span ends and lane masks, and the depth test at equality.
 #include <gtest/gtest.h>
 
