@@ -3,12 +3,12 @@
 // without any state in the record).
 #include "bench/demo_recorder.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
+#include "rastel/canvas/fill.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/texturecache/textureslot.h"
@@ -144,9 +144,9 @@ drawstyle styleof(uint16_t setup) { return therecorder().slots.at(setup).style; 
 
 void replay(const std::vector<recordedtriangle>& triangles) {
     const recorder& r = therecorder();
-    if (rastel::currentdepthbuffer != nullptr && rastel::currentcontext != nullptr)
-        std::fill_n(rastel::currentdepthbuffer, size_t(rastel::currentstride) * size_t(rastel::currentcontext->height),
-                    rastel::emptydepth);
+    // The scene's own depth clear, over the whole target.
+    if (rastel::currentcontext != nullptr)
+        rastel::cleardepth(*rastel::currentcontext, rastel::currentcontext->width, rastel::currentcontext->height);
     for (const recordedtriangle& t : triangles) r.slots[t.setup].original(t.record);
 }
 

@@ -47,7 +47,7 @@ DEMORECORDER_EXPORT void startrecording();
 // Puts the setups back and hands over what was recorded.
 DEMORECORDER_EXPORT recording stoprecording();
 DEMORECORDER_EXPORT drawstyle styleof(uint16_t setup);
-// Clears the bound depth buffer and draws the triangles again through the
+// Clears the bound depth buffer (as the scene's frame does) and draws the triangles again through the
 // setups that received them, into the bound target.
 DEMORECORDER_EXPORT void replay(const std::vector<recordedtriangle>& triangles);
 
