@@ -233,20 +233,6 @@ void main() {
 
 const char* const attributes[] = {"position", "colour", "map", "style"};
 
-GLuint compile(GLenum kind, const char* source, std::string& failure) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        failure = log;
-    }
-    return shader;
-}
-
 // A run of triangles under one depth and colour state.
 struct batch {
     GLint first = 0;
@@ -321,14 +307,7 @@ struct scenegl : mesacontext {
 
     explicit scenegl(int threads) : mesacontext(threads, width, height) {
         if (!failure.empty()) return;
-        program = glCreateProgram();
-        glAttachShader(program, compile(GL_VERTEX_SHADER, vertexshader, failure));
-        glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentshader, failure));
-        for (GLuint a = 0; a < 4; ++a) glBindAttribLocation(program, a, attributes[a]);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok && failure.empty()) failure = "link";
+        program = linkprogram(vertexshader, fragmentshader, attributes, 4, failure);
         if (!failure.empty()) return;
 
         converter convert;

@@ -313,34 +313,12 @@ void main() {
 const char* depthfragmentshader = R"(#version 130
 void main() { gl_FragColor = vec4(0.0); })";
 
-GLuint compile(GLenum kind, const char* source, std::string& failure) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        failure = log;
-    }
-    return shader;
-}
-
 const char* const attributes[] = {"position", "colour", "map", "weights", "layers", "scale", "offsetu", "offsetv",
                                   "mode"};
 const int attributesizes[] = {3, 4, 2, 2, 3, 3, 3, 3, 3};
 
 GLuint link(const char* fragment, std::string& failure) {
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexshader, failure));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragment, failure));
-    for (GLuint a = 0; a < 9; ++a) glBindAttribLocation(program, a, attributes[a]);
-    glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok && failure.empty()) failure = "link";
-    return program;
+    return linkprogram(vertexshader, fragment, attributes, 9, failure);
 }
 
 struct groundgl : mesacontext {

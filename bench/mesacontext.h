@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 struct mesacontext {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -68,6 +69,33 @@ struct mesacontext {
     mesacontext(const mesacontext&) = delete;
     mesacontext& operator=(const mesacontext&) = delete;
 };
+
+// A GLSL program of the two shaders, attribute i bound to attributes[i].
+// failure gets the compiler's log, or "link", when it does not build.
+inline GLuint linkprogram(const char* vertex, const char* fragment, const char* const* attributes, int count,
+                          std::string& failure) {
+    GLuint program = glCreateProgram();
+    const std::pair<GLenum, const char*> shaders[] = {{GL_VERTEX_SHADER, vertex}, {GL_FRAGMENT_SHADER, fragment}};
+    for (auto [kind, source] : shaders) {
+        GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024];
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            failure = log;
+        }
+        glAttachShader(program, shader);
+    }
+    for (int a = 0; a < count; ++a) glBindAttribLocation(program, GLuint(a), attributes[a]);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok && failure.empty()) failure = "link";
+    return program;
+}
 
 // Rasteriser threads for llvmpipe on every core.
 inline int allcores() { return std::max(1, int(std::thread::hardware_concurrency())); }
