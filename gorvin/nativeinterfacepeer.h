@@ -72,7 +72,10 @@ inline uint32_t tableColour(const NativeInterfacePeer& peer, uint16_t hsl, uint3
 // A texture's metrics, {0, 0} for no texture (the entry after the last
 // texture), indexed without a branch.
 inline TextureMetrics textureMetricsOf(const NativeInterfacePeer& peer, uint16_t texture) {
-    const uint32_t entry = texture == notexture ? static_cast<uint32_t>(peer.textureCount) : texture;
+    // A mask rather than a conditional: the compiler turns the conditional
+    // into a jump around the load, which mispredicts on mixed faces.
+    const uint32_t none = 0u - uint32_t{texture == notexture};
+    const uint32_t entry = (texture & ~none) | (static_cast<uint32_t>(peer.textureCount) & none);
     return peer.textureMetrics[entry];
 }
 

@@ -81,18 +81,46 @@ void colourloop(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8
     }
 }
 
+// Vertices i and i + 1 of a per-vertex array in 32-bit lanes 0 and 1.
+__m128i twoshorts(const int16_t* values, int32_t i) {
+    int32_t two;
+    std::memcpy(&two, values + i, sizeof two);
+    const __m128i words = _mm_cvtsi32_si128(two);
+    return _mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16);  // sign-extended
+}
+
+__m128i twobytes(const uint8_t* values, int32_t i) {
+    uint16_t two;
+    std::memcpy(&two, values + i, sizeof two);
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(two), zero), zero);
+}
+
+__m128i twowords(const uint32_t* values) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(values));
+}
+
 template <bool textured>
 void lightingloop(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8_t* transparency,
                   const uint16_t* textures, const int16_t* nx, const int16_t* ny, const int16_t* nz,
                   const uint8_t* magnitudes, uint32_t lightness, int32_t scaleDivisor,
                   const uint16_t* indices, int32_t count, const VertexMemory& out) {
-    const LightFactors factors = lightFactors(peer, scaleDivisor);
+    const PairedSun sun(peer, lightFactors(peer, scaleDivisor));
     for (int32_t first = 0; first < count; first += batch) {
         const int32_t n = count - first < batch ? count - first : batch;
         const ShadedBatch<textured> shaded(peer, hsl, transparency, textures, lightness, indices, first, n);
-        for (int32_t k = 0; k < n; ++k) {
+        int32_t k = 0;
+        for (; k + 1 < n; k += 2) {
             const int32_t i = first + k;
-            const uint32_t lit = sunLitColour(peer, factors, shaded.colour[k], nx[i], ny[i], nz[i], magnitudes[i]);
+            const __m128i lit = sunLitPair(sun, twowords(shaded.colour + k), twoshorts(nx, i), twoshorts(ny, i),
+                                           twoshorts(nz, i), twobytes(magnitudes, i));
+            const __m128i words = _mm_or_si128(lit, twowords(shaded.alpha + k));
+            out.store(i, 0, static_cast<uint32_t>(_mm_cvtsi128_si32(words)));
+            out.store(i + 1, 0, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(words, 4))));
+        }
+        if (k < n) {  // an odd count: the last vertex in both lanes
+            const int32_t i = first + k;
+            const uint32_t lit = sunLitColour(sun, shaded.colour[k], nx[i], ny[i], nz[i], magnitudes[i]);
             out.store(i, 0, shaded.alpha[k] | lit);
         }
     }
