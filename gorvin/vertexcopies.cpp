@@ -35,8 +35,10 @@ namespace {
 // (one vertex at a time, each waited on its chain index -> element -> table
 // entry or texture -> metrics); then the arithmetic.
 constexpr int32_t batch = 16;
+static_assert(batch % 4 == 0);
 
-// The alpha-carrying shaded colours of vertices first .. first + n - 1.
+// The alpha-carrying shaded colours of vertices first .. first + n - 1
+// (batch is a multiple of 4).
 // Textured batches shade every vertex the same way, with metrics {0, 0} where
 // there is no texture (the table's colours are 24-bit, which those metrics
 // leave unchanged), so that no branch follows the texture ids.
@@ -58,13 +60,18 @@ struct ShadedBatch {
             colour[k] = tableColour(peer, codes[k], lightness);
             if constexpr (textured) metrics[k] = textureMetricsOf(peer, texture[k]);
         }
-        for (int32_t k = 0; k < n; ++k) {
-            if constexpr (textured) colour[k] = textureShade(metrics[k], colour[k], lightness);
-            alpha[k] = uint32_t{opacity[k]} << 24;
+        if constexpr (textured) {
+            // Four at a time; the lanes past n shade zeros and are not used.
+            for (int32_t k = 0; k < n; k += 4) {
+                __m128i* four = reinterpret_cast<__m128i*>(colour + k);
+                const __m128i factors = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(metrics + k));
+                _mm_storeu_si128(four, textureShadeFour(_mm_loadu_si128(four), factors, lightness));
+            }
         }
+        for (int32_t k = 0; k < n; ++k) alpha[k] = uint32_t{opacity[k]} << 24;
     }
 
-    uint32_t colour[batch];  // 24-bit
+    uint32_t colour[batch] = {};  // 24-bit
     uint32_t alpha[batch];   // (255 - transparency) << 24
 };
 
