@@ -48,11 +48,10 @@ struct ShadedBatch {
                 const uint16_t* textures, uint32_t lightness, const uint16_t* indices, int32_t first,
                 int32_t n) {
         uint16_t codes[batch], texture[batch];
-        uint8_t opacity[batch];
         for (int32_t k = 0; k < n; ++k) {
             const uint16_t j = indices[first + k];
             codes[k] = static_cast<uint16_t>(hsl[j]);
-            opacity[k] = static_cast<uint8_t>(255 - transparency[j]);
+            alpha[k] = uint32_t{static_cast<uint8_t>(255 - transparency[j])} << 24;
             if constexpr (textured) texture[k] = textures[j];
         }
         TextureMetrics metrics[batch] = {};
@@ -68,7 +67,6 @@ struct ShadedBatch {
                 _mm_storeu_si128(four, textureShadeFour(_mm_loadu_si128(four), factors, lightness));
             }
         }
-        for (int32_t k = 0; k < n; ++k) alpha[k] = uint32_t{opacity[k]} << 24;
     }
 
     uint32_t colour[batch] = {};  // 24-bit
@@ -76,11 +74,12 @@ struct ShadedBatch {
 };
 
 // One loop per texturing mode, so the untextured loop never tests for a
-// texture array.
+// texture array. The loops take the vertex memory by value: the stores could
+// alias a referenced one, which would be reloaded after every store.
 template <bool textured>
 void colourloop(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8_t* transparency,
                 const uint16_t* textures, uint32_t lightness, const uint16_t* indices, int32_t count,
-                const VertexMemory& out) {
+                VertexMemory out) {
     for (int32_t first = 0; first < count; first += batch) {
         const int32_t n = count - first < batch ? count - first : batch;
         const ShadedBatch<textured> shaded(peer, hsl, transparency, textures, lightness, indices, first, n);
@@ -111,7 +110,7 @@ template <bool textured>
 void lightingloop(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8_t* transparency,
                   const uint16_t* textures, const int16_t* nx, const int16_t* ny, const int16_t* nz,
                   const uint8_t* magnitudes, uint32_t lightness, int32_t scaleDivisor,
-                  const uint16_t* indices, int32_t count, const VertexMemory& out) {
+                  const uint16_t* indices, int32_t count, VertexMemory out) {
     const PairedSun sun(peer, lightFactors(peer, scaleDivisor));
     for (int32_t first = 0; first < count; first += batch) {
         const int32_t n = count - first < batch ? count - first : batch;
