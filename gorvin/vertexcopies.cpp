@@ -87,24 +87,20 @@ void colourloop(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8
     }
 }
 
-// Vertices i and i + 1 of a per-vertex array in 32-bit lanes 0 and 1.
-__m128i twoshorts(const int16_t* values, int32_t i) {
-    int32_t two;
-    std::memcpy(&two, values + i, sizeof two);
-    const __m128i words = _mm_cvtsi32_si128(two);
+// Vertices i .. i + 3 of a per-vertex array in 32-bit lanes 0 to 3.
+__m128i fourshorts(const int16_t* values, int32_t i) {
+    const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(values + i));
     return _mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16);  // sign-extended
 }
 
-__m128i twobytes(const uint8_t* values, int32_t i) {
-    uint16_t two;
-    std::memcpy(&two, values + i, sizeof two);
+__m128i fourbytes(const uint8_t* values, int32_t i) {
+    int32_t four;
+    std::memcpy(&four, values + i, sizeof four);
     const __m128i zero = _mm_setzero_si128();
-    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(two), zero), zero);
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
 }
 
-__m128i twowords(const uint32_t* values) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(values));
-}
+__m128i fourwords(const uint32_t* values) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values)); }
 
 template <bool textured>
 void lightingloop(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8_t* transparency,
@@ -116,15 +112,17 @@ void lightingloop(const NativeInterfacePeer& peer, const int16_t* hsl, const uin
         const int32_t n = count - first < batch ? count - first : batch;
         const ShadedBatch<textured> shaded(peer, hsl, transparency, textures, lightness, indices, first, n);
         int32_t k = 0;
-        for (; k + 1 < n; k += 2) {
+        for (; k + 3 < n; k += 4) {
             const int32_t i = first + k;
-            const __m128i lit = sunLitPair(sun, twowords(shaded.colour + k), twoshorts(nx, i), twoshorts(ny, i),
-                                           twoshorts(nz, i), twobytes(magnitudes, i));
-            const __m128i words = _mm_or_si128(lit, twowords(shaded.alpha + k));
+            const __m128i lit = sunLitFour(sun, fourwords(shaded.colour + k), fourshorts(nx, i), fourshorts(ny, i),
+                                           fourshorts(nz, i), fourbytes(magnitudes, i));
+            const __m128i words = _mm_or_si128(lit, fourwords(shaded.alpha + k));
             out.store(i, 0, static_cast<uint32_t>(_mm_cvtsi128_si32(words)));
-            out.store(i + 1, 0, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(words, 4))));
+            out.store(i + 1, 0, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(words, 1))));
+            out.store(i + 2, 0, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(words, 2))));
+            out.store(i + 3, 0, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(words, 3))));
         }
-        if (k < n) {  // an odd count: the last vertex in both lanes
+        for (; k < n; ++k) {  // the call's last one to three vertices
             const int32_t i = first + k;
             const uint32_t lit = sunLitColour(sun, shaded.colour[k], nx[i], ny[i], nz[i], magnitudes[i]);
             out.store(i, 0, shaded.alpha[k] | lit);
