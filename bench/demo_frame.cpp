@@ -78,6 +78,8 @@ struct javascene {
         const char* text = env->GetStringUTFChars(left, nullptr);
         missing = text;
         env->ReleaseStringUTFChars(left, text);
+        // Warm-up: the JIT compiles the scene's Java before anything is timed.
+        for (int i = 0; i < 4 * pathframes && failure.empty(); ++i) drawframe(i % pathframes);
     }
 
     // False, with the failure noted and the exception printed, when Java threw.
@@ -380,6 +382,8 @@ struct scenegl : mesacontext {
         glDepthFunc(GL_LEQUAL);
         glClearDepth(1.0);
         for (GLuint a = 0; a < GLuint(attributecount); ++a) glEnableVertexAttribArray(a);
+        // Warm-up: llvmpipe compiles its shader variants at their first draw.
+        for (const glframe& f : frames) draw(f);
     }
 
     void draw(const glframe& f) {
