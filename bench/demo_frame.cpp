@@ -355,21 +355,8 @@ struct scenegl : mesacontext {
         glBindTexture(GL_TEXTURE_2D_ARRAY, texturearray);
         glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 128, 128, GLsizei(std::max<size_t>(1, convert.layers.size())), 0,
                      GL_BGRA, GL_UNSIGNED_BYTE, convert.texels.empty() ? nullptr : convert.texels.data());
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        // A stand-in of the tiles' shadow maps: the same lookup and multiply.
-        std::vector<uint8_t> shade(16 * 16);
-        for (size_t i = 0; i < shade.size(); ++i) shade[i] = uint8_t(255 - 9 * (i % 5));
-        glActiveTexture(GL_TEXTURE1);
-        glGenTextures(1, &shadowmap);
-        glBindTexture(GL_TEXTURE_2D, shadowmap);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 16, 16, 0, GL_RED, GL_UNSIGNED_BYTE, shade.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glActiveTexture(GL_TEXTURE0);
+        nearestwrapped(GL_TEXTURE_2D_ARRAY);
+        shadowmap = standinshadowmap();
         const demorecorder::recording& first = recordings().front();
         glUseProgram(program);
         glUniform2f(glGetUniformLocation(program, "size"), float(width), float(height));
