@@ -91,7 +91,8 @@ struct javascene {
         return false;
     }
 
-    // Draws frame; the nanoseconds its ground and model parts took.
+    // Draws frame; the nanoseconds its ground and model parts took, -1 when
+    // Java threw.
     int64_t drawframe(int frame) {
         jlong nanos = env->CallStaticLongMethod(bench, draw, jint(frame));
         return pending("DemoBench.draw") ? nanos : -1;
@@ -156,7 +157,11 @@ void frame(benchmark::State& state) {
     const std::vector<int64_t> before = s->stages();
     const auto start = std::chrono::steady_clock::now();
     int64_t i = 0;
-    for (auto _ : state) s->drawframe(measured[i++ % measuredcount]);
+    for (auto _ : state)
+        if (s->drawframe(measured[i++ % measuredcount]) < 0) {
+            state.SkipWithError(s->failure.c_str());
+            return;
+        }
     const double wall = double(std::chrono::nanoseconds(std::chrono::steady_clock::now() - start).count());
     const std::vector<int64_t> after = s->stages();
     double rest = 100.0;
@@ -174,7 +179,14 @@ void ours3d(benchmark::State& state) {
     javascene* s = sceneforbenchmark(state);
     if (s == nullptr) return;
     int64_t i = 0;
-    for (auto _ : state) state.SetIterationTime(double(s->drawframe(measured[i++ % measuredcount])) * 1e-9);
+    for (auto _ : state) {
+        const int64_t nanos = s->drawframe(measured[i++ % measuredcount]);
+        if (nanos < 0) {
+            state.SkipWithError(s->failure.c_str());
+            return;
+        }
+        state.SetIterationTime(double(nanos) * 1e-9);
+    }
     framecounters(state);
 }
 
