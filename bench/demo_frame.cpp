@@ -13,15 +13,15 @@
 //   into the scene's target after a depth clear: the rasteriser alone.
 // - llvmpipe, llvmpipeallcores: Mesa's llvmpipe (EGL surfaceless, one thread
 //   and a thread per core) drawing the same recorded screen triangles, so
-//   with the scene's own matrices, viewport and depth range, after a depth
-//   clear, ending with glFinish: depth-tested and -written as ours, Gouraud
-//   or textured (the scene's textures, nearest texel, modulated by the vertex
-//   colour, wrap or clamp, colour key, texel alpha and constant alpha as the
-//   face has them, blending always on) from one program. Left to ours alone:
-//   fog, the ground's second and third textures and its shadow maps
-//   (llvmpipe draws a three-texture ground triangle with its first texture),
-//   and the perspective correction of texture coordinates (affine there, as
-//   in raster_mesa). Billboards and the 2D stage are blits, not triangles.
+//   under the scene's own matrices, viewport and depth range, after a depth
+//   clear, ending with glFinish, from one GLSL program doing the per-pixel
+//   work ours does: depth tested and written as ours, Gouraud colour or the
+//   scene's textures (nearest texel, wrap or clamp) times the vertex colour,
+//   colour key, texel alpha and constant alpha as the face has them
+//   (blending always on), the ground's three textures blended by weight, its
+//   scaled and offset mappings and a shadow-map lookup (a stand-in map), and
+//   fog by vertex depth. Texture coordinates are affine there (as in
+//   raster_mesa); billboards and the 2D stage are blits, not triangles.
 //
 // The summary prints ours3d and oursreplay over each llvmpipe in frames per
 // second. Every side is timed by the wall clock.
@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -79,6 +78,8 @@ struct javascene {
         const char* text = env->GetStringUTFChars(left, nullptr);
         missing = text;
         env->ReleaseStringUTFChars(left, text);
+        // Warm-up: the JIT compiles the scene's Java before anything is timed.
+        for (int i = 0; i < 4 * pathframes && failure.empty(); ++i) drawframe(i % pathframes);
     }
 
     // False, with the failure noted and the exception printed, when Java threw.
@@ -90,7 +91,8 @@ struct javascene {
         return false;
     }
 
-    // Draws frame; the nanoseconds its ground and model parts took.
+    // Draws frame; the nanoseconds its ground and model parts took, -1 when
+    // Java threw.
     int64_t drawframe(int frame) {
         jlong nanos = env->CallStaticLongMethod(bench, draw, jint(frame));
         return pending("DemoBench.draw") ? nanos : -1;
@@ -155,7 +157,11 @@ void frame(benchmark::State& state) {
     const std::vector<int64_t> before = s->stages();
     const auto start = std::chrono::steady_clock::now();
     int64_t i = 0;
-    for (auto _ : state) s->drawframe(measured[i++ % measuredcount]);
+    for (auto _ : state)
+        if (s->drawframe(measured[i++ % measuredcount]) < 0) {
+            state.SkipWithError(s->failure.c_str());
+            return;
+        }
     const double wall = double(std::chrono::nanoseconds(std::chrono::steady_clock::now() - start).count());
     const std::vector<int64_t> after = s->stages();
     double rest = 100.0;
@@ -173,7 +179,14 @@ void ours3d(benchmark::State& state) {
     javascene* s = sceneforbenchmark(state);
     if (s == nullptr) return;
     int64_t i = 0;
-    for (auto _ : state) state.SetIterationTime(double(s->drawframe(measured[i++ % measuredcount])) * 1e-9);
+    for (auto _ : state) {
+        const int64_t nanos = s->drawframe(measured[i++ % measuredcount]);
+        if (nanos < 0) {
+            state.SkipWithError(s->failure.c_str());
+            return;
+        }
+        state.SetIterationTime(double(nanos) * 1e-9);
+    }
     framecounters(state);
 }
 
@@ -193,32 +206,49 @@ void oursreplay(benchmark::State& state) {
 
 struct glvertex {
     float position[3];
-    uint8_t colour[4];  // R, G, B, A
-    float map[2];       // texture coordinates over 1 texture width
-    float style[3];     // texture layer (-1: none), texel kind, clamp
+    uint8_t colour[4];    // R, G, B, A
+    float map[2];         // mapping coordinate in texels
+    float weights[2];     // of the first two of three textures: 1 at the texture's own vertex
+    float fog;            // factor toward the fog colour
+    float layers[3];      // texture layers of the triangle, -1 when untextured
+    float scale[3], offsetu[3], offsetv[3];  // per texture
+    float style[4];       // texel kind, clamp, shadow map, textures
 };
+static_assert(sizeof(glvertex) == 100, "the attribute offsets assume packed fields");
 
 const char* vertexshader = R"(#version 130
 uniform vec2 size;
-in vec3 position; in vec4 colour; in vec2 map; in vec3 style;
-out vec4 vcolour; out vec2 vmap; flat out vec3 vstyle;
+in vec3 position; in vec4 colour; in vec2 map; in vec2 weights; in float fog;
+in vec3 layers; in vec3 scale; in vec3 offsetu; in vec3 offsetv; in vec4 style;
+out vec4 vcolour; out vec2 vmap; noperspective out vec2 vweights; out float vfog;
+flat out vec3 vlayers; flat out vec3 vscale; flat out vec3 voffsetu; flat out vec3 voffsetv; flat out vec4 vstyle;
 void main() {
     gl_Position = vec4(position.x * 2.0 / size.x - 1.0, 1.0 - position.y * 2.0 / size.y, position.z * 2.0 - 1.0, 1.0);
-    vcolour = colour; vmap = map; vstyle = style;
+    vcolour = colour; vmap = map; vweights = weights; vfog = fog; vlayers = layers; vscale = scale;
+    voffsetu = offsetu; voffsetv = offsetv; vstyle = style;
 })";
 
 // Texel kinds: 0 opaque, 1 colour key, 2 texel alpha (drawn above one half),
 // 3 constant alpha (the vertex alpha), 4 colour key and constant alpha. The
-// colour-key layers hold alpha 0 at the key and 1 elsewhere.
+// colour-key layers hold alpha 0 at the key and 1 elsewhere. Three-texture
+// triangles blend their textures by the screen-linear weights.
 const char* fragmentshader = R"(#version 130
 uniform sampler2DArray textures;
-in vec4 vcolour; in vec2 vmap; flat in vec3 vstyle;
+uniform sampler2D shadow;
+uniform vec3 fogcolour;
+in vec4 vcolour; in vec2 vmap; noperspective in vec2 vweights; in float vfog;
+flat in vec3 vlayers; flat in vec3 vscale; flat in vec3 voffsetu; flat in vec3 voffsetv; flat in vec4 vstyle;
+vec4 texel(int i) {
+    vec2 at = (vmap * vscale[i] + vec2(voffsetu[i], voffsetv[i])) / 128.0;
+    if (vstyle.y > 0.5) at = clamp(at, 0.0, 127.5 / 128.0);
+    return texture(textures, vec3(at, vlayers[i]));
+}
 void main() {
     vec4 c = vcolour;
-    if (vstyle.x >= 0.0) {
-        vec2 at = vstyle.z > 0.5 ? clamp(vmap, 0.0, 127.5 / 128.0) : vmap;
-        vec4 t = texture(textures, vec3(at, vstyle.x));
-        int kind = int(vstyle.y);
+    if (vlayers.x >= 0.0) {
+        vec4 t = texel(0);
+        if (vstyle.w > 2.0) t = t * vweights.x + texel(1) * vweights.y + texel(2) * (1.0 - vweights.x - vweights.y);
+        int kind = int(vstyle.x);
         if ((kind == 1 || kind == 4) && t.a < 0.5) discard;
         c.rgb *= t.rgb;
         if (kind == 2) {
@@ -227,11 +257,15 @@ void main() {
         } else if (kind < 2) {
             c.a = 1.0;
         }
+        if (vstyle.z > 0.5) c.rgb *= texture(shadow, vmap / 128.0).r;
     }
+    c.rgb = mix(c.rgb, fogcolour, vfog);
     gl_FragColor = c;
 })";
 
-const char* const attributes[] = {"position", "colour", "map", "style"};
+const char* const attributes[] = {"position", "colour", "map", "weights", "fog", "layers", "scale", "offsetu",
+                                  "offsetv", "style"};
+constexpr int attributecount = int(std::size(attributes));
 
 // A run of triangles under one depth and colour state.
 struct batch {
@@ -275,7 +309,9 @@ struct converter {
                 batches.push_back({GLint(out.size()), 0, s.depthtest, s.depthwrite, s.colour});
             batches.back().count += 3;
             const bool colourkey = s.texelkind == 1 || s.texelkind == 4;
-            const float layer = s.textured ? float(layerof(r, t.texels, colourkey)) : -1.0f;
+            const uint32_t* sources[3] = {t.texels, t.texels2, t.texels3};
+            float layers[3] = {-1.0f, -1.0f, -1.0f};
+            for (int i = 0; s.textured && i < s.textures; ++i) layers[i] = float(layerof(r, sources[i], colourkey));
             const uint32_t weight = t.constalpha & 0xFFFF;
             for (int k = 0; k < 3; ++k) {
                 glvertex v{};
@@ -284,16 +320,22 @@ struct converter {
                 v.colour[3] = s.texelkind >= 3 ? uint8_t(std::min(255u, weight))
                               : s.texelkind == 2 ? uint8_t(t.colours[k].word[3] >> 8)
                                                  : 255;
-                float u = t.texcoords[k].lane[0], w = t.texcoords[k].lane[1];
-                if (s.scaled) {
-                    u = u * t.mapscales[0].lane[0] + t.mapoffsets[0].lane[0];
-                    w = w * t.mapscales[0].lane[0] + t.mapoffsets[0].lane[1];
+                v.map[0] = t.texcoords[k].lane[0];
+                v.map[1] = t.texcoords[k].lane[1];
+                v.weights[0] = k == 0 ? 1.0f : 0.0f;
+                v.weights[1] = k == 1 ? 1.0f : 0.0f;
+                if (s.fog) v.fog = std::clamp((v.position[2] - r.fogstart) * r.fogscale, 0.0f, 1.0f);
+                for (int i = 0; i < 3; ++i) {
+                    const bool scaled = s.scaled && i < s.textures;
+                    v.layers[i] = layers[i];
+                    v.scale[i] = scaled ? t.mapscales[i].lane[0] : 1.0f;
+                    v.offsetu[i] = scaled ? t.mapoffsets[i].lane[0] : 0.0f;
+                    v.offsetv[i] = scaled ? t.mapoffsets[i].lane[1] : 0.0f;
                 }
-                v.map[0] = u / 128.0f;
-                v.map[1] = w / 128.0f;
-                v.style[0] = layer;
-                v.style[1] = float(s.texelkind);
-                v.style[2] = s.clamp ? 1.0f : 0.0f;
+                v.style[0] = float(s.texelkind);
+                v.style[1] = s.clamp ? 1.0f : 0.0f;
+                v.style[2] = s.shadowmap ? 1.0f : 0.0f;
+                v.style[3] = float(s.textures);
                 out.push_back(v);
             }
         }
@@ -302,12 +344,12 @@ struct converter {
 };
 
 struct scenegl : mesacontext {
-    GLuint program = 0, texturearray = 0;
+    GLuint program = 0, texturearray = 0, shadowmap = 0;
     std::vector<glframe> frames;
 
     explicit scenegl(int threads) : mesacontext(threads, width, height) {
         if (!failure.empty()) return;
-        program = linkprogram(vertexshader, fragmentshader, attributes, 4, failure);
+        program = linkprogram(vertexshader, fragmentshader, attributes, attributecount, failure);
         if (!failure.empty()) return;
 
         converter convert;
@@ -325,29 +367,34 @@ struct scenegl : mesacontext {
         glBindTexture(GL_TEXTURE_2D_ARRAY, texturearray);
         glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 128, 128, GLsizei(std::max<size_t>(1, convert.layers.size())), 0,
                      GL_BGRA, GL_UNSIGNED_BYTE, convert.texels.empty() ? nullptr : convert.texels.data());
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        nearestwrapped(GL_TEXTURE_2D_ARRAY);
+        shadowmap = standinshadowmap();
+        const demorecorder::recording& first = recordings().front();
         glUseProgram(program);
         glUniform2f(glGetUniformLocation(program, "size"), float(width), float(height));
         glUniform1i(glGetUniformLocation(program, "textures"), 0);
+        glUniform1i(glGetUniformLocation(program, "shadow"), 1);
+        glUniform3f(glGetUniformLocation(program, "fogcolour"), first.fogcolour[0] / 255.0f, first.fogcolour[1] / 255.0f,
+                    first.fogcolour[2] / 255.0f);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthFunc(GL_LEQUAL);
         glClearDepth(1.0);
-        for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+        for (GLuint a = 0; a < GLuint(attributecount); ++a) glEnableVertexAttribArray(a);
+        // Warm-up: llvmpipe compiles its shader variants at their first draw.
+        for (const glframe& f : frames) draw(f);
     }
 
     void draw(const glframe& f) {
         glBindBuffer(GL_ARRAY_BUFFER, f.buffer);
-        const GLint sizes[] = {3, 4, 2, 3};
-        const GLenum types[] = {GL_FLOAT, GL_UNSIGNED_BYTE, GL_FLOAT, GL_FLOAT};
-        const size_t offsets[] = {offsetof(glvertex, position), offsetof(glvertex, colour), offsetof(glvertex, map),
-                                  offsetof(glvertex, style)};
-        for (GLuint a = 0; a < 4; ++a)
-            glVertexAttribPointer(a, sizes[a], types[a], types[a] == GL_UNSIGNED_BYTE, sizeof(glvertex),
-                                  reinterpret_cast<const void*>(offsets[a]));
+        const GLint sizes[] = {3, 4, 2, 2, 1, 3, 3, 3, 3, 4};
+        size_t offset = 0;
+        for (GLuint a = 0; a < GLuint(attributecount); ++a) {
+            const bool bytes = a == 1;
+            glVertexAttribPointer(a, sizes[a], bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, bytes, sizeof(glvertex),
+                                  reinterpret_cast<const void*>(offset));
+            offset += size_t(sizes[a]) * (bytes ? 1 : sizeof(float));
+        }
         glDepthMask(GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
         glClear(GL_DEPTH_BUFFER_BIT);

@@ -57,7 +57,13 @@ void recordthrough(const trianglerecord& t) {
     recorder& r = therecorder();
     const slot& s = r.slots[i];
     r.taken.triangles.push_back({t, static_cast<uint16_t>(i)});
-    if (s.style.textured) keeptexture(r.taken, t.texels);
+    if (s.style.textured) {
+        keeptexture(r.taken, t.texels);
+        if (s.style.textures == 3) {
+            keeptexture(r.taken, t.texels2);
+            keeptexture(r.taken, t.texels3);
+        }
+    }
     s.original(t);
 }
 
@@ -78,23 +84,23 @@ void add(recorder& r, trianglesetup& entry, const drawstyle& style) {
 void addfacetables(recorder& r) {
     using rastel::buffers;
     for (int mode = 0; mode < 16; ++mode) {
-        const bool heightblend = (mode & 4) != 0, depth = (mode & 8) == 0;
-        rastel::facesetups& f = rastel::facesetupsfor((mode & 1) != 0, (mode & 2) != 0, heightblend,
+        const bool fog = (mode & 2) != 0, heightblend = (mode & 4) != 0, depth = (mode & 8) == 0;
+        rastel::facesetups& f = rastel::facesetupsfor((mode & 1) != 0, fog, heightblend,
                                                       depth ? buffers::colourdepth : buffers::colouronly);
         for (int alpha = 0; alpha < 2; ++alpha)
-            add(r, f.gouraud[alpha], {false, false, 1, uint8_t(alpha == 0 ? 0 : 3), false, false, depth,
-                                      depth && alpha == 0, true});
+            add(r, f.gouraud[alpha], {false, false, 1, uint8_t(alpha == 0 ? 0 : 3), false, false, false, fog,
+                                      depth, depth && alpha == 0, true});
         for (int kind = 0; kind < 5; ++kind)
             for (int address = 0; address < 2; ++address) {
                 // Only the texel-alpha faces under height blend leave depth alone.
                 const bool write = depth && !(kind == int(rastel::texel::texelalpha) && heightblend);
                 add(r, f.textured[kind][address],
-                    {false, true, 1, uint8_t(kind), address == 1, false, depth, write, true});
+                    {false, true, 1, uint8_t(kind), address == 1, false, false, fog, depth, write, true});
             }
     }
     for (bool heightblend : {false, true})
         add(r, rastel::facesetupsfor(false, false, heightblend, buffers::depthonly).depth,
-            {false, false, 1, 0, false, false, true, true, false});
+            {false, false, 1, 0, false, false, false, false, true, true, false});
 }
 
 void addtiletables(recorder& r) {
@@ -104,14 +110,14 @@ void addtiletables(recorder& r) {
             const uint8_t textures = kind <= rastel::kindtriple ? 3 : 1;
             const bool scaled = kind == rastel::kindtriplescaled || kind == rastel::kindsinglescaled;
             for (int fog = 0; fog < 2; ++fog) {
-                add(r, t.gouraud[fog], {true, false, 1, 0, false, false, true, true, true});
+                add(r, t.gouraud[fog], {true, false, 1, 0, false, false, false, fog == 1, true, true, true});
                 for (int shadow = 0; shadow < 2; ++shadow)
                     for (int translucent = 0; translucent < 2; ++translucent) {
                         // Translucent unscaled single textures test depth without writing it.
                         const bool write = !(translucent == 1 && kind == rastel::kindsingle);
                         add(r, t.textured[fog][shadow][translucent],
-                            {true, true, textures, uint8_t(translucent == 1 ? 3 : 0), false, scaled, true, write,
-                             true});
+                            {true, true, textures, uint8_t(translucent == 1 ? 3 : 0), false, scaled, shadow == 1,
+                             fog == 1, true, write, true});
                     }
             }
         }
@@ -137,6 +143,11 @@ recording stoprecording() {
     r.taken.viewport[1] = v.y;
     r.taken.viewport[2] = v.width;
     r.taken.viewport[3] = v.height;
+    r.taken.fogstart = rastel::fogstart;
+    r.taken.fogscale = rastel::fogscale;
+    const rastel::float4& fog = rastel::fogcolourvector;  // lanes b, g, r, a, bytes times 256
+    const float rgb[3] = {fog.z, fog.y, fog.x};
+    for (int c = 0; c < 3; ++c) r.taken.fogcolour[c] = uint8_t(rgb[c] / 256.0f);
     return std::exchange(r.taken, {});
 }
 

@@ -25,6 +25,8 @@ struct drawstyle {
                         // 2 texel alpha, 3 constant alpha, 4 both of 1 and 3
     bool clamp;         // texture coordinates clamped, else wrapped
     bool scaled;        // ground mapping coordinates scaled and offset per texture
+    bool shadowmap;     // ground texels darkened by the tile's shadow map
+    bool fog;           // colours mixed toward the fog colour by depth
     bool depthtest, depthwrite;
     bool colour;        // false for the depth-only setups
 };
@@ -36,7 +38,12 @@ struct recordedtriangle {
 
 struct recording {
     std::vector<recordedtriangle> triangles;
-    int32_t viewport[4];  // x, y, width, height in pixels, y down, when recording stopped
+    // When recording stopped: the viewport (x, y, width, height in pixels,
+    // y down), and fog: factor clamp((z - fogstart) * fogscale, 0, 1)
+    // toward fogcolour (R, G, B bytes).
+    int32_t viewport[4];
+    float fogstart, fogscale;
+    uint8_t fogcolour[3];
     // The 128 x 128 texels (0xAARRGGBB, rows packed) behind each texels
     // pointer the triangles hold, as they were when first met.
     std::map<const uint32_t*, std::vector<uint32_t>> textures;

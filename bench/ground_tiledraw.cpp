@@ -342,22 +342,8 @@ struct groundgl : mesacontext {
                             slot->texels);
         }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        for (GLenum target : {GL_TEXTURE_2D_ARRAY}) {
-            glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        }
-        std::vector<uint8_t> shade(16 * 16);
-        for (size_t i = 0; i < shade.size(); ++i) shade[i] = uint8_t(255 - 9 * (i % 5));
-        glActiveTexture(GL_TEXTURE1);
-        glGenTextures(1, &shadowmap);
-        glBindTexture(GL_TEXTURE_2D, shadowmap);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 16, 16, 0, GL_RED, GL_UNSIGNED_BYTE, shade.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glActiveTexture(GL_TEXTURE0);
+        nearestwrapped(GL_TEXTURE_2D_ARRAY);
+        shadowmap = standinshadowmap();
         glGenBuffers(3, buffers);
         const std::vector<glvertex> frames[3] = {recordframe(false), recordframe(true), recordframe(false)};
         for (int b = 0; b < 3; ++b) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 struct mesacontext {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -95,6 +96,31 @@ inline GLuint linkprogram(const char* vertex, const char* fragment, const char* 
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok && failure.empty()) failure = "link";
     return program;
+}
+
+// Nearest texel, coordinates wrapped: the sampling of the llvmpipe peers.
+inline void nearestwrapped(GLenum target) {
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+// A 16 x 16 stand-in of the ground's shadow maps (the same lookup and
+// multiply per pixel) on texture unit 1; unit 0 stays active.
+inline GLuint standinshadowmap() {
+    std::vector<uint8_t> shade(16 * 16);
+    for (size_t i = 0; i < shade.size(); ++i) shade[i] = uint8_t(255 - 9 * (i % 5));
+    GLuint map = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 16, 16, 0, GL_RED, GL_UNSIGNED_BYTE, shade.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
+    return map;
 }
 
 // Rasteriser threads for llvmpipe on every core.
