@@ -169,7 +169,8 @@ TEST(GorvinCopies, TexturedColoursFollowThePerChannelFormulaInEveryLane) {
                 const uint16_t j = indices[size_t(i)];
                 const uint32_t colour = tableColour(peer, static_cast<uint16_t>(hsl[j]), lightness);
                 const TextureMetrics metrics = textures[j] == notexture ? TextureMetrics{0, 0} : factors[textures[j]];
-                const uint32_t expected = uint32_t(255 - transparency[j]) << 24 | perchannelshade(colour, lightness, metrics);
+                const uint32_t expected =
+                    uint32_t(255 - transparency[j]) << 24 | perchannelshade(colour, lightness, metrics);
                 ASSERT_EQ(expected, m.read<uint32_t>(size_t(i) * 4))
                     << "lightness " << lightness << ", count " << count << ", vertex " << i;
             }
