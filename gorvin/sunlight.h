@@ -54,7 +54,8 @@ inline uint32_t lightChannel(double value) {
 // The float nearest 1/384, for normals of magnitude byte 0.
 constexpr float unitnormalscale = 1.0f / 384.0f;
 
-// The call's sun in every lane, widened to double once.
+// The call's sun in every lane: direction, ambient and factors widened to
+// double once, the sun colour kept in single precision (see sunLitFour).
 struct PairedSun {
     PairedSun(const NativeInterfacePeer& peer, const LightFactors& factors)
         : direction{_mm_set1_pd(peer.sunDirection[0]), _mm_set1_pd(peer.sunDirection[1]),
