@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gorvin/tableindex.h"
 #include "gorvin/textureshade.h"
 
 namespace gorvin {
@@ -53,10 +54,8 @@ inline uint32_t textureShade(TextureMetrics metrics, uint32_t colour, uint32_t l
 // The table colour of hsl with its lightness bits scaled by lightness / 128
 // (clamped to 2..126).
 inline uint32_t tableColour(const NativeInterfacePeer& peer, uint16_t hsl, uint32_t lightness) {
-    uint32_t scaled = ((hsl & 0x7Fu) * lightness) >> 7;  // the product wraps mod 2^32
-    scaled = scaled < 2 ? 2 : scaled > 126 ? 126 : scaled;
-    // At most 0xFF80 + 126 = 0xFFFE: the table's missing entry 0xFFFF is never read.
-    return peer.colourTable[(hsl & 0xFF80u) + scaled];
+    const __m128i entry = tableIndexEight(_mm_cvtsi32_si128(hsl), lightness);  // lane 0
+    return peer.colourTable[static_cast<uint16_t>(_mm_cvtsi128_si32(entry))];
 }
 
 // A texture's metrics, {0, 0} for no texture (the entry after the last

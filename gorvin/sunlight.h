@@ -54,7 +54,8 @@ inline uint32_t lightChannel(double value) {
 // The float nearest 1/384, for normals of magnitude byte 0.
 constexpr float unitnormalscale = 1.0f / 384.0f;
 
-// The call's sun in every lane, widened to double once.
+// The call's sun in every lane: direction, ambient and factors widened to
+// double once, the sun colour kept in single precision (see sunLitFour).
 struct PairedSun {
     PairedSun(const NativeInterfacePeer& peer, const LightFactors& factors)
         : direction{_mm_set1_pd(peer.sunDirection[0]), _mm_set1_pd(peer.sunDirection[1]),
@@ -72,8 +73,11 @@ struct PairedSun {
 // Two vertices, one per double lane: c1..c3 the channels times the sun
 // colour, the normal's components and its magnitude byte. Gives the two lit
 // 24-bit colours in 32-bit lanes 0 and 1.
-inline __m128i sunLitPair(const PairedSun& sun, __m128d c1, __m128d c2, __m128d c3, __m128d nx, __m128d ny,
-                          __m128d nz, __m128d magnitude) {
+// Always inlined, like sunLitFour: out of line, the sun's vectors are
+// reloaded and spilled around every call.
+__attribute__((always_inline)) inline __m128i sunLitPair(const PairedSun& sun, __m128d c1, __m128d c2,
+                                                         __m128d c3, __m128d nx, __m128d ny, __m128d nz,
+                                                         __m128d magnitude) {
     using namespace lanes;
     const __m128d zero = _mm_setzero_pd();
     const __m128d dot = _mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, sun.direction[0]), _mm_mul_pd(ny, sun.direction[1])),
@@ -94,8 +98,8 @@ inline __m128i sunLitPair(const PairedSun& sun, __m128d c1, __m128d c2, __m128d 
 // Four vertices, one per 32-bit lane of each argument: the 24-bit colour,
 // the normal's components (-32768..32767) and its magnitude byte. Gives the
 // four lit 24-bit colours, lit two at a time.
-inline __m128i sunLitFour(const PairedSun& sun, __m128i colour, __m128i nx, __m128i ny, __m128i nz,
-                          __m128i magnitude) {
+__attribute__((always_inline)) inline __m128i sunLitFour(const PairedSun& sun, __m128i colour, __m128i nx,
+                                                         __m128i ny, __m128i nz, __m128i magnitude) {
     // A channel byte times a float is exact in double, so rounding that
     // product to float equals the single-precision product.
     const __m128i byte = _mm_set1_epi32(0xFF);

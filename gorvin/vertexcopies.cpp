@@ -35,10 +35,10 @@ namespace {
 // (one vertex at a time, each waited on its chain index -> element -> table
 // entry or texture -> metrics); then the arithmetic.
 constexpr int32_t batch = 16;
-static_assert(batch % 4 == 0);
+static_assert(batch % 8 == 0);
 
 // The alpha-carrying shaded colours of vertices first .. first + n - 1
-// (batch is a multiple of 4).
+// (batch is a multiple of the eight lanes of the table index).
 // Textured batches shade every vertex the same way, with metrics {0, 0} where
 // there is no texture (the table's colours are 24-bit, which those metrics
 // leave unchanged), so that no branch follows the texture ids.
@@ -47,16 +47,21 @@ struct ShadedBatch {
     ShadedBatch(const NativeInterfacePeer& peer, const int16_t* hsl, const uint8_t* transparency,
                 const uint16_t* textures, uint32_t lightness, const uint16_t* indices, int32_t first,
                 int32_t n) {
-        uint16_t codes[batch], texture[batch];
+        uint16_t codes[batch] = {}, texture[batch];
         for (int32_t k = 0; k < n; ++k) {
             const uint16_t j = indices[first + k];
             codes[k] = static_cast<uint16_t>(hsl[j]);
             alpha[k] = uint32_t{static_cast<uint8_t>(255 - transparency[j])} << 24;
             if constexpr (textured) texture[k] = textures[j];
         }
+        uint16_t entry[batch];
+        for (int32_t k = 0; k < n; k += 8) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(entry + k), tableIndexEight(eight, lightness));
+        }
         TextureMetrics metrics[batch] = {};
         for (int32_t k = 0; k < n; ++k) {
-            colour[k] = tableColour(peer, codes[k], lightness);
+            colour[k] = peer.colourTable[entry[k]];
             if constexpr (textured) metrics[k] = textureMetricsOf(peer, texture[k]);
         }
         if constexpr (textured) {

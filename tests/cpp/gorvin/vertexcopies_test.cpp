@@ -137,8 +137,9 @@ uint32_t perchannelshade(uint32_t colour, uint32_t lightness, TextureMetrics met
 
 }  // namespace
 
-// Textured colours are shaded four vertices at a time: every lane, and the
-// vertices of a batch's last, partly filled group, follow the formula.
+// Table indices are worked out eight vertices at a time and textured colours
+// shaded four at a time: every lane, and the vertices of a batch's last,
+// partly filled group, follow the formulas.
 TEST(GorvinCopies, TexturedColoursFollowThePerChannelFormulaInEveryLane) {
     const TextureMetrics factors[] = {{0, 0}, {255, 0}, {0, 255}, {255, 255}, {128, 64}, {1, 1}, {77, 200}};
     NativeInterfacePeer peer(std::size(factors), false);
@@ -157,7 +158,8 @@ TEST(GorvinCopies, TexturedColoursFollowThePerChannelFormulaInEveryLane) {
         transparency[size_t(j)] = static_cast<uint8_t>(j * 37);
         textures[size_t(j)] = j % 8 == 7 ? notexture : static_cast<uint16_t>(j % std::size(factors));
     }
-    const uint32_t lightnesses[] = {0, 1, 64, 127, 128, 0x80000000u};
+    // Products of the lightness bits past 16 and 32 bits (the table index wraps mod 2^32).
+    const uint32_t lightnesses[] = {0, 1, 64, 127, 128, 0x10000u, 0x80000000u, 0xAAAAAAABu, 0xFFFFFFFFu};
     for (const uint32_t lightness : lightnesses) {
         for (const int32_t count : {1, 2, 3, 4, 5, 17, 37}) {
             std::vector<uint16_t> indices(static_cast<size_t>(count));
@@ -167,9 +169,12 @@ TEST(GorvinCopies, TexturedColoursFollowThePerChannelFormulaInEveryLane) {
                         m.at(0, 4));
             for (int32_t i = 0; i < count; ++i) {
                 const uint16_t j = indices[size_t(i)];
-                const uint32_t colour = tableColour(peer, static_cast<uint16_t>(hsl[j]), lightness);
+                const uint32_t code = static_cast<uint16_t>(hsl[j]);
+                const uint32_t scaled = std::clamp<uint32_t>(((code & 0x7F) * lightness) >> 7, 2, 126);
+                const uint32_t colour = table[(code & 0xFF80) + scaled];
                 const TextureMetrics metrics = textures[j] == notexture ? TextureMetrics{0, 0} : factors[textures[j]];
-                const uint32_t expected = uint32_t(255 - transparency[j]) << 24 | perchannelshade(colour, lightness, metrics);
+                const uint32_t expected =
+                    uint32_t(255 - transparency[j]) << 24 | perchannelshade(colour, lightness, metrics);
                 ASSERT_EQ(expected, m.read<uint32_t>(size_t(i) * 4))
                     << "lightness " << lightness << ", count " << count << ", vertex " << i;
             }
