@@ -45,6 +45,10 @@ struct depthlanes {
     RASTER_ALWAYS_INLINE void writemerged(simd::i4 mask) const {
         if constexpr (depth == depthmode::depthwrite) _mm_store_ps(group, simd::merge(mask, z, stored));
     }
+    // Every lane of the group drew.
+    RASTER_ALWAYS_INLINE void writeall() const {
+        if constexpr (depth == depthmode::depthwrite) _mm_store_ps(group, z);
+    }
     RASTER_ALWAYS_INLINE void next() {
         if constexpr (tests) group += 4;
         z = _mm_add_ps(z, z4);

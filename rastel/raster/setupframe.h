@@ -63,6 +63,18 @@ inline triangleorder ordertriangle(const trianglerecord& t) {
     return o;
 }
 
+// The lanes (words) a side of a two-sided field takes: left 0-1 (words 0-3),
+// right 2-3 (words 4-7).
+alignas(16) inline constexpr uint32_t leftlanes[4] = {~0u, ~0u, 0, 0};
+alignas(16) inline constexpr uint32_t rightlanes[4] = {0, 0, ~0u, ~0u};
+
+// All ones when lane 0 of a is greater than lane 0 of b (false with a NaN):
+// the sides are chosen by selects, as the comparisons are coin flips.
+inline simd::i4 spreadgreater(simd::f4 a, simd::f4 b) {
+    const simd::f4 greater = _mm_cmpgt_ss(a, b);
+    return _mm_castps_si128(_mm_shuffle_ps(greater, greater, _MM_SHUFFLE(0, 0, 0, 0)));
+}
+
 // A pair of floats per vertex interpolated along the edges ({x, z} of the
 // edges, {u/z, v/z} of the texture), left pair in lanes 0-1, right in 2-3.
 struct pairattribute {
@@ -74,24 +86,20 @@ struct pairattribute {
         upperstep = _mm_mul_ps(_mm_sub_ps(value[o.middle], value[o.top]), simd::splat(o.rupper));
         lowerstep = _mm_mul_ps(_mm_sub_ps(value[o.bottom], value[o.middle]), simd::splat(o.rlower));
     }
-    // Both sides start at the top vertex, advanced by the rows skipped.
-    void upper(f32x4& field, f32x4& step, const triangleorder& o, int64_t skip, bool longleft) const {
-        simd::f4 st = longleft ? _mm_movelh_ps(longstep, upperstep) : _mm_movelh_ps(upperstep, longstep);
+    // Both sides start at the top vertex, advanced by the rows skipped;
+    // longlanes: the lanes of the long edge's side.
+    void upper(f32x4& field, f32x4& step, const triangleorder& o, int64_t skip, simd::i4 longlanes) const {
+        simd::f4 st = simd::merge(longlanes, _mm_movelh_ps(longstep, longstep), _mm_movelh_ps(upperstep, upperstep));
         simd::f4 top = _mm_movelh_ps(value[o.top], value[o.top]);
         simd::store(step, st);
         simd::store(field, _mm_add_ps(top, _mm_mul_ps(simd::splat(static_cast<float>(skip)), st)));
     }
-    // One side restarts at the middle vertex along the lower edge.
-    void lower(f32x4& field, f32x4& step, const triangleorder& o, int64_t skip, bool restartright) const {
+    // One side restarts at the middle vertex along the lower edge;
+    // restartlanes: the lanes of that side.
+    void lower(f32x4& field, f32x4& step, const triangleorder& o, int64_t skip, simd::i4 restartlanes) const {
         simd::f4 fresh = _mm_add_ps(value[o.middle], _mm_mul_ps(simd::splat(static_cast<float>(skip)), lowerstep));
-        simd::f4 kept = simd::load(field), keptstep = simd::load(step);
-        if (restartright) {
-            simd::store(field, _mm_movelh_ps(kept, fresh));
-            simd::store(step, _mm_movelh_ps(keptstep, lowerstep));
-        } else {
-            simd::store(field, _mm_shuffle_ps(fresh, kept, _MM_SHUFFLE(3, 2, 1, 0)));
-            simd::store(step, _mm_shuffle_ps(lowerstep, keptstep, _MM_SHUFFLE(3, 2, 1, 0)));
-        }
+        simd::store(field, simd::merge(restartlanes, _mm_movelh_ps(fresh, fresh), simd::load(field)));
+        simd::store(step, simd::merge(restartlanes, _mm_movelh_ps(lowerstep, lowerstep), simd::load(step)));
     }
 };
 
@@ -111,28 +119,22 @@ struct colourattribute {
     static simd::i4 advance(simd::i4 words, simd::i4 step, int64_t skip) {
         return _mm_add_epi16(words, _mm_mullo_epi16(simd::splatwords(static_cast<int16_t>(skip)), step));
     }
-    void upper(u16x8& field, i16x8& step, const triangleorder& o, int64_t skip, bool longleft) const {
-        simd::i4 st = longleft ? _mm_unpacklo_epi64(longstep, upperstep) : _mm_unpacklo_epi64(upperstep, longstep);
+    void upper(u16x8& field, i16x8& step, const triangleorder& o, int64_t skip, simd::i4 longlanes) const {
+        simd::i4 st = simd::merge(longlanes, _mm_unpacklo_epi64(longstep, longstep), _mm_unpacklo_epi64(upperstep, upperstep));
         simd::store(step, st);
         simd::store(field, advance(_mm_unpacklo_epi64(start[o.top], start[o.top]), st, skip));
     }
-    void lower(u16x8& field, i16x8& step, const triangleorder& o, int64_t skip, bool restartright) const {
+    void lower(u16x8& field, i16x8& step, const triangleorder& o, int64_t skip, simd::i4 restartlanes) const {
         simd::i4 fresh = advance(start[o.middle], lowerstep, skip);
-        simd::i4 kept = simd::load(field), keptstep = simd::load(step);
-        if (restartright) {
-            simd::store(field, _mm_unpacklo_epi64(kept, fresh));
-            simd::store(step, _mm_unpacklo_epi64(keptstep, lowerstep));
-        } else {
-            simd::store(field, _mm_unpackhi_epi64(_mm_unpacklo_epi64(fresh, fresh), kept));
-            simd::store(step, _mm_unpackhi_epi64(_mm_unpacklo_epi64(lowerstep, lowerstep), keptstep));
-        }
+        simd::store(field, simd::merge(restartlanes, _mm_unpacklo_epi64(fresh, fresh), simd::load(field)));
+        simd::store(step, simd::merge(restartlanes, _mm_unpacklo_epi64(lowerstep, lowerstep), simd::load(step)));
     }
 };
 
 // Nothing beyond x and depth (the depth-only and 2D setups).
 struct noattributes {
-    void upper(spanrecord&, const triangleorder&, int64_t, bool) const {}
-    void lower(spanrecord&, const triangleorder&, int64_t, bool) const {}
+    void upper(spanrecord&, const triangleorder&, int64_t, simd::i4) const {}
+    void lower(spanrecord&, const triangleorder&, int64_t, simd::i4) const {}
 };
 
 // The frame: sorts, steps the edges, clips rows to the viewport and calls
@@ -155,9 +157,10 @@ inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes&
         row = vtop;
     }
     int64_t upperrows = std::min(o.rmid, vend) - row;
-    bool longleft = simd::lane0(edges.upperstep) > simd::lane0(edges.longstep);
-    edges.upper(s.edges, s.edgesstep, o, skip, longleft);
-    extra.upper(s, o, skip, longleft);
+    // The long edge is the left side when the upper edge's x step is greater.
+    const simd::i4 longlanes = _mm_xor_si128(spreadgreater(edges.upperstep, edges.longstep), simd::loadmask(rightlanes));
+    edges.upper(s.edges, s.edgesstep, o, skip, longlanes);
+    extra.upper(s, o, skip, longlanes);
     s.row = static_cast<int32_t>(row);
 
     int64_t lowerrows;
@@ -173,9 +176,10 @@ inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes&
     }
     lowerrows = std::min(vend - row, lowerrows);
     if (lowerrows <= 0) return;
-    bool restartright = simd::lane0(edges.longstep) > simd::lane0(edges.lowerstep);
-    edges.lower(s.edges, s.edgesstep, o, skip, restartright);
-    extra.lower(s, o, skip, restartright);
+    // The right side restarts when the long edge's x step is greater.
+    const simd::i4 restartlanes = _mm_xor_si128(spreadgreater(edges.longstep, edges.lowerstep), simd::loadmask(leftlanes));
+    edges.lower(s.edges, s.edgesstep, o, skip, restartlanes);
+    extra.lower(s, o, skip, restartlanes);
     s.rows = static_cast<int32_t>(lowerrows);
     filler(s);
 }

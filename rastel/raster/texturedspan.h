@@ -13,23 +13,30 @@
 
 namespace rastel {
 
-// Texel indices of four lanes from {pu, pv} pairs of lanes 0-1 and 2-3:
-// wrap keeps the low seven bits of the truncated product (NaN and out of
-// range truncate to 0x80000000, index 0); clamp limits to 0..127 first (a
-// NaN gives 0), then truncates. Packed as v x 256 + u in four 16-bit words.
+// Truncated texel coordinates of four lanes: wrap keeps the low seven bits
+// of the truncated product (NaN and out of range truncate to 0x80000000,
+// coordinate 0); clamp limits to 0..127 first (a NaN gives 0), then truncates.
+template <addressing address>
+inline RASTER_ALWAYS_INLINE simd::i4 texelcoordinates(simd::f4 products) {
+    if constexpr (address == addressing::wrap) {
+        return _mm_and_si128(_mm_cvttps_epi32(products), _mm_set1_epi32(127));
+    } else {
+        return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(products, _mm_setzero_ps()), simd::splat(127.0f)));
+    }
+}
+
+// Texel indices v x 256 + u of four lanes from their u and v products, one
+// per 32-bit lane.
+template <addressing address>
+inline RASTER_ALWAYS_INLINE simd::i4 texelindex(simd::f4 pu, simd::f4 pv) {
+    return _mm_or_si128(texelcoordinates<address>(pu), _mm_slli_epi32(texelcoordinates<address>(pv), 8));
+}
+
+// The same from {pu, pv} pairs of lanes 0-1 and 2-3 (the ground's form),
+// packed as four 16-bit words.
 template <addressing address>
 inline RASTER_ALWAYS_INLINE uint64_t texelindices(simd::f4 p01, simd::f4 p23) {
-    simd::i4 i01, i23;
-    if constexpr (address == addressing::wrap) {
-        const simd::i4 low7 = _mm_set1_epi32(127);
-        i01 = _mm_and_si128(_mm_cvttps_epi32(p01), low7);
-        i23 = _mm_and_si128(_mm_cvttps_epi32(p23), low7);
-    } else {
-        const simd::f4 zero = _mm_setzero_ps(), top = simd::splat(127.0f);
-        i01 = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(p01, zero), top));
-        i23 = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(p23, zero), top));
-    }
-    simd::i4 words = _mm_packs_epi32(i01, i23);       // u0 v0 u1 v1 u2 v2 u3 v3
+    simd::i4 words = _mm_packs_epi32(texelcoordinates<address>(p01), texelcoordinates<address>(p23));
     simd::i4 bytes = _mm_packus_epi16(words, words);  // u (low byte), v (high byte)
     return static_cast<uint64_t>(_mm_cvtsi128_si64(bytes));
 }
@@ -41,10 +48,51 @@ inline RASTER_ALWAYS_INLINE simd::i4 fetchtexels(const uint32_t* texels, uint64_
                          static_cast<int32_t>(texels[indices & 0xFFFF]));
 }
 
-// Word 3 (alpha) of each pixel spread over its four words.
-inline RASTER_ALWAYS_INLINE simd::i4 alphawords(simd::i4 pixels) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
+// The texels of four lanes as two pairs, lanes 0-1 and 2-3 in the low half of
+// a register each: the pairs widen straight into the words the colour
+// multiplies, and only the colour-key kinds join them into one register.
+// An index fits in the low word of its lane, read with one extract each.
+struct texelpairs {
+    simd::i4 pair01, pair23;
+
+    RASTER_ALWAYS_INLINE texelpairs(const uint32_t* texels, simd::i4 index)
+        : pair01(_mm_unpacklo_epi32(texel<0>(texels, index), texel<1>(texels, index))),
+          pair23(_mm_unpacklo_epi32(texel<2>(texels, index), texel<3>(texels, index))) {}
+    // Bytes of pixels 0-1 and 2-3 as plain words.
+    simd::i4 words01() const { return simd::byteswordslow(pair01); }
+    simd::i4 words23() const { return simd::byteswordslow(pair23); }
+    simd::i4 raw() const { return _mm_unpacklo_epi64(pair01, pair23); }
+
+   private:
+    template <int lane>
+    static RASTER_ALWAYS_INLINE simd::i4 texel(const uint32_t* texels, simd::i4 index) {
+        return _mm_cvtsi32_si128(static_cast<int32_t>(texels[_mm_extract_epi16(index, 2 * lane)]));
+    }
+};
+
+// The texture coordinate along one row: the record's {u/z, v/z} pairs of
+// lanes 0-1 and 2-3 regrouped once per row into u/z and v/z of the four
+// lanes, so that a group multiplies each by the depth lanes with no shuffle.
+struct rowtexcoords {
+    simd::f4 u, v, u4, v4;
+
+    RASTER_ALWAYS_INLINE rowtexcoords(simd::f4 quotients, const rowextent& r, int lane) {
+        const rowquotients pairs(quotients, r, lane);
+        u = _mm_shuffle_ps(pairs.uv01, pairs.uv23, _MM_SHUFFLE(2, 0, 2, 0));
+        v = _mm_shuffle_ps(pairs.uv01, pairs.uv23, _MM_SHUFFLE(3, 1, 3, 1));
+        u4 = _mm_shuffle_ps(pairs.uv4, pairs.uv4, _MM_SHUFFLE(0, 0, 0, 0));
+        v4 = _mm_shuffle_ps(pairs.uv4, pairs.uv4, _MM_SHUFFLE(1, 1, 1, 1));
+    }
+    // u and v of the four lanes at depths z.
+    RASTER_ALWAYS_INLINE void atdepth(simd::f4 z, simd::f4& pu, simd::f4& pv) const {
+        pu = _mm_mul_ps(z, u);
+        pv = _mm_mul_ps(z, v);
+    }
+    RASTER_ALWAYS_INLINE void next() {
+        u = _mm_add_ps(u, u4);
+        v = _mm_add_ps(v, v4);
+    }
+};
 
 // The record fields a textured filler carries from row to row: the colour,
 // the secondary colour (fog and height blend) and {u/z, v/z}, with steps.
@@ -73,11 +121,12 @@ struct texturedfields {
     }
 };
 
-// The same values along one row, group by group.
-template <bool secondary>
+// The same values along one row, group by group; the texture coordinate as
+// {u, v} pairs (rowquotients) or in separate u and v lanes (rowtexcoords).
+template <bool secondary, class coordinates = rowquotients>
 struct texturedlanes {
     rowcolour colour, second;   // second: a copy of colour without a secondary
-    rowquotients uv;
+    coordinates uv;
 
     RASTER_ALWAYS_INLINE texturedlanes(const texturedfields<secondary>& f, const rowextent& r, int lane)
         : colour(f.colours, r, lane), second(secondary ? rowcolour(f.secondarywords, r, lane) : colour),
@@ -100,6 +149,7 @@ struct texturedlanes {
 template <depthmode depth, texel kind, addressing address, bool secondary>
 struct texturedspan : texturedfields<secondary> {
     static constexpr bool constweight = kind == texel::constalpha || kind == texel::colourkeyconstalpha;
+    static constexpr bool keyed = kind == texel::colourkey || kind == texel::colourkeyconstalpha;
 
     targetrows target;
     const uint32_t* texels;
@@ -111,28 +161,31 @@ struct texturedspan : texturedfields<secondary> {
 
     RASTER_ALWAYS_INLINE void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
         auto [p, lane, d] = rowgroups<depth>(target, row, r, edges);
-        texturedlanes<secondary> l(*this, r, lane);
+        texturedlanes<secondary, rowtexcoords> l(*this, r, lane);
         // A local: the pixel stores may alias the member, which would be
         // reloaded every group.
         const uint32_t* const texture = texels;
 
+        // Groups that fail the depth test entirely are skipped (their texels
+        // cost more than the test); the rest store whole when every lane
+        // draws, merged with the target otherwise.
         walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
             mask = d.test(mask);
-            if (simd::lanebits(mask) != 0) {
-                simd::f4 p01, p23;
-                l.uv.atdepth(d.z, p01, p23);
-                simd::i4 raw = fetchtexels(texture, texelindices<address>(p01, p23));
-                simd::i4 low = simd::mulhigh(simd::byteswordslow(raw), l.colour.lanes01);
-                simd::i4 high = simd::mulhigh(simd::byteswordshigh(raw), l.colour.lanes23);
+            const int passed = simd::lanebits(mask);
+            if (passed != 0) {
+                simd::f4 pu, pv;
+                l.uv.atdepth(d.z, pu, pv);
+                const texelpairs t(texture, texelindex<address>(pu, pv));
+                simd::i4 low = simd::mulhigh(t.words01(), l.colour.lanes01);
+                simd::i4 high = simd::mulhigh(t.words23(), l.colour.lanes23);
                 l.addsecondary(low, high);
-                if constexpr (kind == texel::colourkey || kind == texel::colourkeyconstalpha)
-                    mask = _mm_andnot_si128(_mm_cmpeq_epi32(raw, _mm_setzero_si128()), mask);
+                if constexpr (keyed) mask = _mm_andnot_si128(_mm_cmpeq_epi32(t.raw(), _mm_setzero_si128()), mask);
                 simd::i4 pixels;
                 if constexpr (kind == texel::opaque || kind == texel::colourkey) {
                     pixels = _mm_packus_epi16(low, high);
                 } else if constexpr (kind == texel::texelalpha) {
                     // Drawn where a > 128: (p a + d (256 - a)) >> 8 in 16-bit words.
-                    simd::i4 alow = alphawords(low), ahigh = alphawords(high);
+                    simd::i4 alow = simd::alphawords(low), ahigh = simd::alphawords(high);
                     const simd::i4 half = simd::splatwords(128), full = simd::splatwords(0x100);
                     simd::i4 drawn = _mm_packs_epi16(_mm_cmpgt_epi16(alow, half), _mm_cmpgt_epi16(ahigh, half));
                     mask = _mm_and_si128(mask, drawn);
@@ -145,10 +198,17 @@ struct texturedspan : texturedfields<secondary> {
                                       _mm_mullo_epi16(simd::byteswordshigh(old), _mm_sub_epi16(full, ahigh))), 8);
                     pixels = _mm_packus_epi16(blendlow, blendhigh);
                 } else {
-                    pixels = blend.over(low, high, p);
+                    pixels = blend.over(low, high, simd::loadgroup(p));
                 }
-                simd::storemasked(p, mask, pixels);
-                d.write(mask);
+                // The key and the texel's alpha can take lanes away again.
+                const int drawn = keyed || kind == texel::texelalpha ? simd::lanebits(mask) : passed;
+                if (drawn == 15) [[likely]] {
+                    simd::storegroup(p, pixels);
+                    d.writeall();
+                } else {
+                    simd::storegroup(p, simd::merge(mask, pixels, simd::loadgroup(p)));
+                    d.writemerged(mask);
+                }
             }
             p += 4;
             d.next();

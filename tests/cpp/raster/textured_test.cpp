@@ -14,10 +14,12 @@ using rastertest::smalltarget;
 
 namespace {
 
-int indexof(float product, addressing address) {
-    uint64_t packed = address == addressing::wrap ? texelindices<addressing::wrap>(simd::splat(product), simd::splat(0.0f))
-                                                  : texelindices<addressing::clamp>(simd::splat(product), simd::splat(0.0f));
-    return static_cast<int>(packed & 0xFF);   // u of lane 0
+// u of lane 0 in both index forms: packed from {u, v} pairs and in 32-bit lanes.
+template <addressing address>
+void expectindex(float product, int expected) {
+    const simd::f4 p = simd::splat(product), zero = simd::splat(0.0f);
+    EXPECT_EQ(static_cast<int>(texelindices<address>(p, zero) & 0xFF), expected) << product << " from pairs";
+    EXPECT_EQ(_mm_cvtsi128_si32(texelindex<address>(p, zero)), expected) << product << " in lanes";
 }
 
 // A texture whose every texel is `value`, and a triangle over pixel (1, 1)
@@ -59,13 +61,20 @@ TEST(RasterTextured, AddressingAtTheTextureEdges) {
         {500.0f, 116, 127}, {NAN, 0, 0}, {INFINITY, 0, 127}, {-INFINITY, 0, 0},
     };
     for (const auto& c : table) {
-        EXPECT_EQ(indexof(c.product, addressing::wrap), c.wrap) << c.product;
-        EXPECT_EQ(indexof(c.product, addressing::clamp), c.clamp) << c.product;
+        expectindex<addressing::wrap>(c.product, c.wrap);
+        expectindex<addressing::clamp>(c.product, c.clamp);
     }
     // v goes to the high byte: index v x 256 + u.
     uint64_t packed = texelindices<addressing::wrap>(_mm_set_ps(9, 8, 3, 2), _mm_set_ps(0, 127, 5, 4));
     // Lanes (u, v): (2, 3), (8, 9), (4, 5), (127, 0).
     EXPECT_EQ(packed, 0x007F050409080302ull);
+    uint32_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes),
+                     texelindex<addressing::clamp>(_mm_set_ps(127, 4, 8, 2), _mm_set_ps(0, 5, 9, 3)));
+    EXPECT_EQ(lanes[0], 0x0302u);
+    EXPECT_EQ(lanes[1], 0x0908u);
+    EXPECT_EQ(lanes[2], 0x0504u);
+    EXPECT_EQ(lanes[3], 0x007Fu);
 }
 
 TEST(RasterTextured, ModulationAndSecondary) {
