@@ -4,7 +4,10 @@
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "bench/ratioreporter.h"
@@ -112,34 +115,56 @@ void BM_memmove_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_memmove_frame);
 
-void BM_present_frame(benchmark::State& state) {
+// One connection and one window for the whole run. An X server started by
+// xvfb-run resets when its last client leaves, and a connection opened while
+// it resets is refused, dropped or left waiting: a display opened anew for
+// each call of the benchmark met that reset between calls.
+struct presentwindow {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        state.SkipWithError("no X display (run under xvfb-run)");
-        for (auto _ : state) {}
-        return;
+    Window window = 0;
+    presentwindow() {
+        if (display == nullptr) return;
+        const int screen = DefaultScreen(display);
+        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, framewidth, frameheight, 0, 0, 0);
+        XMapWindow(display, window);
+        XSync(display, False);
     }
-    const int screen = DefaultScreen(display);
-    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, framewidth, frameheight, 0, 0, 0);
-    XMapWindow(display, window);
-    XSync(display, False);
-    const devicecontext device = {display, window, DefaultDepth(display, screen)};
+    ~presentwindow() {
+        if (display == nullptr) return;
+        XDestroyWindow(display, window);
+        XCloseDisplay(display);
+    }
+    presentwindow(const presentwindow&) = delete;
+    presentwindow& operator=(const presentwindow&) = delete;
+};
+
+void BM_present_frame(benchmark::State& state, const presentwindow& shown) {
+    const int depth = DefaultDepth(shown.display, DefaultScreen(shown.display));
+    const devicecontext device = {shown.display, shown.window, depth};
     canvas target(nullptr, nullptr, framewidth, frameheight);
     std::memset(target.colourbuffer, 0x40, framebytes);
     for (auto _ : state) {
         setdibitstodevice(device, 0, 0, framewidth, frameheight, 0, 0, 0, frameheight, target.colourbuffer,
                           target.bitmapinfo, dibrgbcolours);
-        XSync(display, False);  // the frame has reached the server
+        XSync(shown.display, False);  // the frame has reached the server
     }
     setbytes(state);
-    XDestroyWindow(display, window);
-    XCloseDisplay(display);
 }
-BENCHMARK(BM_present_frame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A connection the server drops then ends in Xlib's report of it and exit
+    // status 1, not in a silent SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    const presentwindow shown;
+    // Left out rather than skipped with an error: the statistics of Google
+    // Benchmark 1.7.1 over repetitions crash when one run was skipped.
+    if (shown.display != nullptr)
+        benchmark::RegisterBenchmark("BM_present_frame", BM_present_frame, std::cref(shown))
+            ->Unit(benchmark::kMillisecond);
+    else
+        std::fputs("BM_present_frame left out: no X display (run under xvfb-run)\n", stderr);
     ratioreporter reporter("ratios (canvas / libc, below 1 is faster):",
                            {{"BM_fillrect_whole", {"BM_memset_frame"}}, {"BM_scroll_colour", {"BM_memmove_frame"}}});
     return runwithratios(argc, argv, reporter);

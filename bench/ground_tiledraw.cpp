@@ -313,34 +313,12 @@ void main() {
 const char* depthfragmentshader = R"(#version 130
 void main() { gl_FragColor = vec4(0.0); })";
 
-GLuint compile(GLenum kind, const char* source, std::string& failure) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        failure = log;
-    }
-    return shader;
-}
-
 const char* const attributes[] = {"position", "colour", "map", "weights", "layers", "scale", "offsetu", "offsetv",
                                   "mode"};
 const int attributesizes[] = {3, 4, 2, 2, 3, 3, 3, 3, 3};
 
 GLuint link(const char* fragment, std::string& failure) {
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexshader, failure));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragment, failure));
-    for (GLuint a = 0; a < 9; ++a) glBindAttribLocation(program, a, attributes[a]);
-    glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok && failure.empty()) failure = "link";
-    return program;
+    return linkprogram(vertexshader, fragment, attributes, 9, failure);
 }
 
 struct groundgl : mesacontext {
@@ -364,22 +342,8 @@ struct groundgl : mesacontext {
                             slot->texels);
         }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        for (GLenum target : {GL_TEXTURE_2D_ARRAY}) {
-            glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        }
-        std::vector<uint8_t> shade(16 * 16);
-        for (size_t i = 0; i < shade.size(); ++i) shade[i] = uint8_t(255 - 9 * (i % 5));
-        glActiveTexture(GL_TEXTURE1);
-        glGenTextures(1, &shadowmap);
-        glBindTexture(GL_TEXTURE_2D, shadowmap);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 16, 16, 0, GL_RED, GL_UNSIGNED_BYTE, shade.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glActiveTexture(GL_TEXTURE0);
+        nearestwrapped(GL_TEXTURE_2D_ARRAY);
+        shadowmap = standinshadowmap();
         glGenBuffers(3, buffers);
         const std::vector<glvertex> frames[3] = {recordframe(false), recordframe(true), recordframe(false)};
         for (int b = 0; b < 3; ++b) {

@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 struct mesacontext {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -68,6 +70,58 @@ struct mesacontext {
     mesacontext(const mesacontext&) = delete;
     mesacontext& operator=(const mesacontext&) = delete;
 };
+
+// A GLSL program of the two shaders, attribute i bound to attributes[i].
+// failure gets the compiler's log, or "link", when it does not build.
+inline GLuint linkprogram(const char* vertex, const char* fragment, const char* const* attributes, int count,
+                          std::string& failure) {
+    GLuint program = glCreateProgram();
+    const std::pair<GLenum, const char*> shaders[] = {{GL_VERTEX_SHADER, vertex}, {GL_FRAGMENT_SHADER, fragment}};
+    for (auto [kind, source] : shaders) {
+        GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024];
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            failure = log;
+        }
+        glAttachShader(program, shader);
+    }
+    for (int a = 0; a < count; ++a) glBindAttribLocation(program, GLuint(a), attributes[a]);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok && failure.empty()) failure = "link";
+    return program;
+}
+
+// Nearest texel, coordinates wrapped: the sampling of the llvmpipe peers.
+inline void nearestwrapped(GLenum target) {
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+// A 16 x 16 stand-in of the ground's shadow maps (the same lookup and
+// multiply per pixel) on texture unit 1; unit 0 stays active.
+inline GLuint standinshadowmap() {
+    std::vector<uint8_t> shade(16 * 16);
+    for (size_t i = 0; i < shade.size(); ++i) shade[i] = uint8_t(255 - 9 * (i % 5));
+    GLuint map = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 16, 16, 0, GL_RED, GL_UNSIGNED_BYTE, shade.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
+    return map;
+}
 
 // Rasteriser threads for llvmpipe on every core.
 inline int allcores() { return std::max(1, int(std::thread::hardware_concurrency())); }

@@ -90,7 +90,10 @@ function(project_junit area)
     string(MD5 treehash ${PROJECT_BINARY_DIR})
     string(SUBSTRING ${treehash} 0 3 treehash)
     math(EXPR display "0x${treehash} * 8 + 200 + ${served}")
-    set(cmd xvfb-run -n ${display} -s "-screen 0 1280x1024x24" ${cmd})
+    # -noreset: the server would otherwise reset whenever its last client
+    # leaves, refusing or dropping a connection opened meanwhile (a child JVM
+    # starting as another ends).
+    set(cmd xvfb-run -n ${display} -s "-screen 0 1280x1024x24 -noreset" ${cmd})
   endif()
   add_test(NAME java_${area}
     COMMAND ${cmd} org.junit.platform.console.ConsoleLauncher

@@ -37,6 +37,15 @@ NativeInterfacePeer& requireInterfacePeer(JNIEnv* env, jobject self) {
     return *peer;
 }
 
+// Sets "peer" to 0, then frees the record it held; never made, or released
+// already: nothing to free.
+void releaseInterfacePeer(JNIEnv* env, jobject self) {
+    NativeInterfacePeer* peer = getInterfacePeer(env, self);
+    if (peer == nullptr) return;
+    env->SetLongField(self, peerField(env, self), 0);
+    delete peer;
+}
+
 // Runs a native's body and raises the Java exception it ended with.
 template <class Body>
 void nativeCall(JNIEnv* env, Body&& body) {
@@ -95,6 +104,8 @@ JNIEXPORT void JNICALL Java_korvane3_graphics2_hw_NativeInterface_init(JNIEnv* e
                                                                         jint textureCount, jboolean bgr) {
     nativeCall(env, [&] {
         jfieldID field = peerField(env, self);
+        // A record the object still holds goes first, as release frees it.
+        releaseInterfacePeer(env, self);
         NativeInterfacePeer* peer = nullptr;
         try {
             peer = new NativeInterfacePeer(textureCount, bgr != JNI_FALSE);
@@ -142,12 +153,7 @@ JNIEXPORT void JNICALL Java_korvane3_graphics2_hw_NativeInterface_setSunDirectio
 }
 
 JNIEXPORT void JNICALL Java_korvane3_graphics2_hw_NativeInterface_release(JNIEnv* env, jobject self) {
-    nativeCall(env, [&] {
-        NativeInterfacePeer* peer = getInterfacePeer(env, self);
-        if (peer == nullptr) return;  // never made, or released already
-        env->SetLongField(self, peerField(env, self), 0);
-        delete peer;
-    });
+    nativeCall(env, [&] { releaseInterfacePeer(env, self); });
 }
 
 JNIEXPORT void JNICALL Java_korvane3_graphics2_hw_NativeInterface_copyPositions(

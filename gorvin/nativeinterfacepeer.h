@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gorvin/tableindex.h"
+#include "gorvin/textureshade.h"
+
 namespace gorvin {
 
 // 0 blend and 0 brighten: the texture leaves the colour as it is.
@@ -40,39 +43,28 @@ static_assert(offsetof(NativeInterfacePeer, textureMetrics) == 48);
 constexpr uint16_t notexture = 0xFFFF;
 
 // The colour blended toward grey and brightened by a texture's metrics; {0, 0}
-// gives a 24-bit colour back unchanged. Branch-free.
+// gives a 24-bit colour back unchanged. Branch-free: textureShadeFour with
+// the one colour in lane 0.
 inline uint32_t textureShade(TextureMetrics metrics, uint32_t colour, uint32_t lightness) {
-    // Two lanes: red and blue in one word, green in another; a + b = 256
-    // keeps every sum within 32 bits.
-    const uint32_t grey = lightness > 127 ? 0xFFFFFFu : lightness * 0x020202u;
-    const uint32_t a = metrics.blend, b = 256 - a;
-    const uint32_t outer = ((grey & 0xFF00FFu) * a + (colour & 0xFF00FFu) * b) & 0xFF00FF00u;
-    const uint32_t middle = ((grey & 0xFF00u) * a + (colour & 0xFF00u) * b) & 0xFF0000u;
-    colour = (outer + middle) >> 8;
-
-    const uint32_t f = 256u + metrics.brighten;
-    uint32_t brightened = 0;
-#pragma GCC unroll 3
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t channel = ((colour >> shift) & 0xFF) * f;
-        brightened |= ((channel > 65535 ? 65535 : channel) >> 8) << shift;
-    }
-    return brightened;
+    const __m128i factors = _mm_cvtsi32_si128(metrics.blend | metrics.brighten << 8);
+    return static_cast<uint32_t>(
+        _mm_cvtsi128_si32(textureShadeFour(_mm_cvtsi32_si128(static_cast<int32_t>(colour)), factors, lightness)));
 }
 
 // The table colour of hsl with its lightness bits scaled by lightness / 128
 // (clamped to 2..126).
 inline uint32_t tableColour(const NativeInterfacePeer& peer, uint16_t hsl, uint32_t lightness) {
-    uint32_t scaled = ((hsl & 0x7Fu) * lightness) >> 7;  // the product wraps mod 2^32
-    scaled = scaled < 2 ? 2 : scaled > 126 ? 126 : scaled;
-    // At most 0xFF80 + 126 = 0xFFFE: the table's missing entry 0xFFFF is never read.
-    return peer.colourTable[(hsl & 0xFF80u) + scaled];
+    const __m128i entry = tableIndexEight(_mm_cvtsi32_si128(hsl), lightness);  // lane 0
+    return peer.colourTable[static_cast<uint16_t>(_mm_cvtsi128_si32(entry))];
 }
 
 // A texture's metrics, {0, 0} for no texture (the entry after the last
 // texture), indexed without a branch.
 inline TextureMetrics textureMetricsOf(const NativeInterfacePeer& peer, uint16_t texture) {
-    const uint32_t entry = texture == notexture ? static_cast<uint32_t>(peer.textureCount) : texture;
+    // A mask rather than a conditional: the compiler turns the conditional
+    // into a jump around the load, which mispredicts on mixed faces.
+    const uint32_t none = 0u - uint32_t{texture == notexture};
+    const uint32_t entry = (texture & ~none) | (static_cast<uint32_t>(peer.textureCount) & none);
     return peer.textureMetrics[entry];
 }
 

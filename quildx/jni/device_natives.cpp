@@ -2,6 +2,9 @@
 // the state cache left alone. Natives that return an interface return its
 // address (0 when Direct3D made none) and ignore the result; the others
 // return the result.
+#include <cstdint>
+#include <optional>
+
 #include "quildx/devicecontext.h"
 #include "platform/support/jnisupport.h"
 #include "quildx/jni/frame.h"
@@ -22,7 +25,13 @@ jlong handout(jlong context, Call call) {
     });
 }
 
-RECT rectangle(jint x, jint y, jint width, jint height) { return RECT{x, y, x + width, y + height}; }
+// The rectangle at (x, y) of width x height, its far edges summed in 64 bits;
+// none when an edge lies past what a RECT holds (so outside every surface).
+std::optional<RECT> rectangle(jint x, jint y, jint width, jint height) {
+    const int64_t right = int64_t(x) + width, bottom = int64_t(y) + height;
+    if (right != int32_t(right) || bottom != int32_t(bottom)) return std::nullopt;
+    return RECT{x, y, int32_t(right), int32_t(bottom)};
+}
 
 // A shader's tokens: the array must hold its end token, so that the device
 // never reads past the array looking for it.
@@ -113,11 +122,11 @@ JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_StretchRect(JNIEnv*, jclass, 
                                                                jint sourceHeight, jlong dest, jint destX, jint destY,
                                                                jint destWidth, jint destHeight, jint filter) {
     return on<IDirect3DDevice9>(context, [&](IDirect3DDevice9& device) {
-        if (source == 0 || dest == 0) return D3DERR_INVALIDCALL;
-        RECT from = rectangle(sourceX, sourceY, sourceWidth, sourceHeight);
-        RECT to = rectangle(destX, destY, destWidth, destHeight);
-        return device.StretchRect(fromhandle<IDirect3DSurface9>(source), &from, fromhandle<IDirect3DSurface9>(dest), &to,
-                                   DWORD(filter));
+        const std::optional<RECT> from = rectangle(sourceX, sourceY, sourceWidth, sourceHeight);
+        const std::optional<RECT> to = rectangle(destX, destY, destWidth, destHeight);
+        if (source == 0 || dest == 0 || !from || !to) return D3DERR_INVALIDCALL;
+        return device.StretchRect(fromhandle<IDirect3DSurface9>(source), &*from, fromhandle<IDirect3DSurface9>(dest),
+                                   &*to, DWORD(filter));
     });
 }
 

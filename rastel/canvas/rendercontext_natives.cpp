@@ -10,18 +10,38 @@
 
 using namespace rastel;
 
+namespace {
+
+// The object's own context, about to be destroyed. The native that called
+// back still works on a context whose callback runs, when Java returns.
+rendercontext* contexttodestroy(JNIEnv* env, jobject self) {
+    rendercontext* context = getnativeid<javaclass::ia, rendercontext>(env, self);
+    if (context != nullptr && context->incallback())
+        throw new IllegalStateException("render context is calling back into Java");
+    return context;
+}
+
+// Destroying the current context also leaves none current.
+void destroycontext(JNIEnv* env, jobject self) {
+    destroyandunbind<javaclass::ia>(env, self, contexttodestroy(env, self), platform::aligneddelete<rendercontext>);
+}
+
+}  // namespace
+
 extern "C" {
 
 JNIEXPORT void JNICALL Java_ia_q(JNIEnv* env, jobject self, jobject texturesource, jint, jint) {
     nativeframe(env, [&] {
+        // A context the object still holds goes first, as Java_ia_o takes it.
+        destroycontext(env, self);
         currentcontext = makeandbind<javaclass::ia>(
             env, self,
             [&] {
                 rendercontext* made = platform::alignednew<rendercontext>(env, self, texturesource);
                 if (made == nullptr) {
-                    // No context is current after a failed creation.
+                    // No context is current after a failed creation, and
+                    // "nativeid" keeps the 0 the destruction left.
                     currentcontext = nullptr;
-                    setnativeid<javaclass::ia>(env, self, nullptr);
                     throw new OutOfMemory("native(context)");
                 }
                 return made;
@@ -31,14 +51,7 @@ JNIEXPORT void JNICALL Java_ia_q(JNIEnv* env, jobject self, jobject texturesourc
 }
 
 JNIEXPORT void JNICALL Java_ia_o(JNIEnv* env, jobject self, jint) {
-    nativeframe(env, [&] {
-        rendercontext* context = getnativeid<javaclass::ia, rendercontext>(env, self);
-        // The native that called back still works on the context when Java returns.
-        if (context != nullptr && context->incallback())
-            throw new IllegalStateException("render context is calling back into Java");
-        // Destroying the current context also leaves none current.
-        destroyandunbind<javaclass::ia>(env, self, context, platform::aligneddelete<rendercontext>);
-    });
+    nativeframe(env, [&] { destroycontext(env, self); });
 }
 
 }  // extern "C"

@@ -22,6 +22,7 @@ struct groundattributes : texturedattributes<fog, heightblend> {
     // The scale acts per vertex only where no shadow map needs the unscaled
     // coordinate.
     static constexpr bool foldscale = map == mapping::singlescaled && !shadow;
+    static constexpr uint32_t fields = base::fields | (three ? spanweights : 0u);
 
     pairattribute weights;
 
@@ -37,13 +38,13 @@ struct groundattributes : texturedattributes<fog, heightblend> {
         base::steps(o);
         if constexpr (three) weights.steps(o);
     }
-    void upper(spanrecord& s, const triangleorder& o, int64_t skip, bool longleft) const {
-        base::upper(s, o, skip, longleft);
-        if constexpr (three) weights.upper(s.weights, s.weightsstep, o, skip, longleft);
+    void upper(spanrecord& s, const triangleorder& o, int64_t skip, simd::i4 longlanes) const {
+        base::upper(s, o, skip, longlanes);
+        if constexpr (three) weights.upper(s.weights, s.weightsstep, o, skip, longlanes);
     }
-    void lower(spanrecord& s, const triangleorder& o, int64_t skip, bool restartright) const {
-        base::lower(s, o, skip, restartright);
-        if constexpr (three) weights.lower(s.weights, s.weightsstep, o, skip, restartright);
+    void lower(spanrecord& s, const triangleorder& o, int64_t skip, simd::i4 restartlanes) const {
+        base::lower(s, o, skip, restartlanes);
+        if constexpr (three) weights.lower(s.lower.weights, s.lower.weightsstep, s.weightsstep, o, skip, restartlanes);
     }
 };
 
@@ -72,8 +73,9 @@ inline void groundsetup(const trianglerecord& t) {
             s.mapoffsets[i] = t.mapoffsets[i];
         }
     attributes extra(t);
-    extra.steps(ordertriangle(t));
-    setupframe<filler>(t, s, extra);
+    const triangleorder o = ordertriangle(t);
+    extra.steps(o);
+    setupframe<filler>(t, s, extra, o);
 }
 
 // One texture, no shadow map, opaque: the rasteriser's textured member

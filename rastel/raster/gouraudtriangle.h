@@ -61,12 +61,13 @@ void fillgouraudspan(spanrecord& s) {
 
 // The colour fields of the record, prepared once and re-aimed per half.
 struct gouraudattributes {
+    static constexpr uint32_t fields = spancolours;
     colourattribute colours;
-    void upper(spanrecord& s, const triangleorder& o, int64_t skip, bool longleft) const {
-        colours.upper(s.colours, s.coloursstep, o, skip, longleft);
+    void upper(spanrecord& s, const triangleorder& o, int64_t skip, simd::i4 longlanes) const {
+        colours.upper(s.colours, s.coloursstep, o, skip, longlanes);
     }
-    void lower(spanrecord& s, const triangleorder& o, int64_t skip, bool restartright) const {
-        colours.lower(s.colours, s.coloursstep, o, skip, restartright);
+    void lower(spanrecord& s, const triangleorder& o, int64_t skip, simd::i4 restartlanes) const {
+        colours.lower(s.lower.colours, s.lower.coloursstep, s.coloursstep, o, skip, restartlanes);
     }
 };
 

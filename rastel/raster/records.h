@@ -1,7 +1,9 @@
 // The two records of the triangle rasteriser: the trianglerecord a caller
 // fills for one triangle setup, and the spanrecord a setup fills and a span
-// filler advances row by row. Both live on the caller's stack; every vector
-// field is a 16-byte aligned group that the SIMD code loads and stores whole.
+// filler advances row by row, through the upper half of the triangle and on
+// through its lower half in the same call. Both live on the caller's stack;
+// every vector field is a 16-byte aligned group that the SIMD code loads and
+// stores whole.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +29,30 @@ struct alignas(16) trianglerecord {
     const uint8_t* shadowmap;
 };
 
+struct spanrecord;
+
+// The lower half of a triangle as the setup prepares it: after the upper
+// half's rows the filler goes on with `rows` more (0: none; a record filled
+// by hand for a filler sets rows to 0 and needs nothing else here).
+// begin(s) turns the record to it: in the edges and each field the setup
+// interpolates, the lanes or words set in `restartlanes` (one side) take
+// this block's values, and the steps become this block's.
+struct alignas(16) lowerhalf {
+    u32x4 restartlanes;
+    f32x4 edges, edgesstep;
+    u16x8 colours;
+    i16x8 coloursstep;
+    u16x8 secondary;
+    i16x8 secondarystep;
+    f32x4 texcoords, texcoordsstep;
+    f32x4 weights, weightsstep;
+    int32_t rows;
+    void (*begin)(spanrecord&);
+};
+
 struct alignas(16) spanrecord {
     int32_t row;            // current screen row; +1 per row drawn
-    int32_t rows;           // rows of this half; never changed by a filler
+    int32_t rows;           // rows of the upper half; never changed by a filler
     uint32_t colour;
     uint32_t constalpha;
     const uint32_t* texels;
@@ -49,6 +72,7 @@ struct alignas(16) spanrecord {
     f32x4 weightsstep;
     f32x4 mapscales[3];
     f32x4 mapoffsets[3];
+    lowerhalf lower;
 };
 
 // Pointers are 8 bytes here, so the scalar fields before the first vector
@@ -73,7 +97,7 @@ static_assert(offsetof(spanrecord, texcoords) == 160);
 static_assert(offsetof(spanrecord, weights) == 192);
 static_assert(offsetof(spanrecord, mapscales) == 224);
 static_assert(offsetof(spanrecord, mapoffsets) == 272);
-static_assert(sizeof(spanrecord) == 320);
+static_assert(offsetof(spanrecord, lower) == 320);
 
 // Lane masks of a group of four pixels (all ones enables a lane).
 // leadmasks[k]: lanes k to 3, for the group holding a span's first pixel.

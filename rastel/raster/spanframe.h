@@ -139,37 +139,44 @@ inline RASTER_ALWAYS_INLINE void walkgroups(int lane, int32_t count, Group&& gro
 }
 
 // The row loop: for each of s.rows rows, the family draws the row's span
-// (when it has pixels), then every interpolated field takes its step. The
-// steps are read once; the record is left describing the row below.
+// (when it has pixels), then every interpolated field takes its step; then,
+// when the record has a lower half, the same for its rows. The steps are
+// read once per half; the record is left describing the row below.
 //   family(const spanrecord&)                 reads the target, its fields, steps
 //   drawrow(int32_t row, rowextent, edges)    draws one row
 //   nextrow()                                 advances its own fields
 //   save(spanrecord&)                         writes them back
 template <class family>
 inline void spanframe(spanrecord& s) {
-    family f(s);
-    simd::f4 edges = simd::load(s.edges);
-    const simd::f4 edgesstep = simd::load(s.edgesstep);
     const columns v;
     int32_t row = s.row;
-    // Each row's span ends and reciprocal are worked out while the row above
-    // is drawn, so their conversions overlap its groups (one extra, unused,
-    // after the last row).
-    rowextent r{};
-    bool draws = rowspan(edges, v, r);
-    for (int32_t n = s.rows; n > 0; --n, ++row) {
-        const simd::f4 here = edges;
-        edges = _mm_add_ps(edges, edgesstep);
-        rowextent below{};
-        const bool belowdraws = rowspan(edges, v, below);
-        if (draws) f.drawrow(row, r, here);
-        f.nextrow();
-        r = below;
-        draws = belowdraws;
+    int32_t rows = s.rows;
+    for (bool upper = true;; upper = false) {
+        family f(s);
+        simd::f4 edges = simd::load(s.edges);
+        const simd::f4 edgesstep = simd::load(s.edgesstep);
+        // Each row's span ends and reciprocal are worked out while the row
+        // above is drawn, so their conversions overlap its groups (one extra,
+        // unused, after the last row).
+        rowextent r{};
+        bool draws = rowspan(edges, v, r);
+        for (int32_t n = rows; n > 0; --n, ++row) {
+            const simd::f4 here = edges;
+            edges = _mm_add_ps(edges, edgesstep);
+            rowextent below{};
+            const bool belowdraws = rowspan(edges, v, below);
+            if (draws) f.drawrow(row, r, here);
+            f.nextrow();
+            r = below;
+            draws = belowdraws;
+        }
+        simd::store(s.edges, edges);
+        f.save(s);
+        if (!upper || s.lower.rows <= 0) break;
+        s.lower.begin(s);
+        rows = s.lower.rows;
     }
     s.row = row;
-    simd::store(s.edges, edges);
-    f.save(s);
 }
 
 // Depth along a row: dz from the unclipped width, z0 at the first pixel.

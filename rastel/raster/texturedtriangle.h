@@ -15,6 +15,7 @@ namespace rastel {
 template <bool fog, bool heightblend>
 struct texturedattributes {
     static constexpr bool withsecondary = fog || heightblend;
+    static constexpr uint32_t fields = spancolours | spantexcoords | (withsecondary ? spansecondary : 0u);
     colourattribute multiply, secondary;
     pairattribute quotients;
 
@@ -46,15 +47,16 @@ struct texturedattributes {
         if constexpr (withsecondary) secondary.steps(o);
         quotients.steps(o);
     }
-    void upper(spanrecord& s, const triangleorder& o, int64_t skip, bool longleft) const {
-        multiply.upper(s.colours, s.coloursstep, o, skip, longleft);
-        if constexpr (withsecondary) secondary.upper(s.secondary, s.secondarystep, o, skip, longleft);
-        quotients.upper(s.texcoords, s.texcoordsstep, o, skip, longleft);
+    void upper(spanrecord& s, const triangleorder& o, int64_t skip, simd::i4 longlanes) const {
+        multiply.upper(s.colours, s.coloursstep, o, skip, longlanes);
+        if constexpr (withsecondary) secondary.upper(s.secondary, s.secondarystep, o, skip, longlanes);
+        quotients.upper(s.texcoords, s.texcoordsstep, o, skip, longlanes);
     }
-    void lower(spanrecord& s, const triangleorder& o, int64_t skip, bool restartright) const {
-        multiply.lower(s.colours, s.coloursstep, o, skip, restartright);
-        if constexpr (withsecondary) secondary.lower(s.secondary, s.secondarystep, o, skip, restartright);
-        quotients.lower(s.texcoords, s.texcoordsstep, o, skip, restartright);
+    void lower(spanrecord& s, const triangleorder& o, int64_t skip, simd::i4 restartlanes) const {
+        lowerhalf& l = s.lower;
+        multiply.lower(l.colours, l.coloursstep, s.coloursstep, o, skip, restartlanes);
+        if constexpr (withsecondary) secondary.lower(l.secondary, l.secondarystep, s.secondarystep, o, skip, restartlanes);
+        quotients.lower(l.texcoords, l.texcoordsstep, s.texcoordsstep, o, skip, restartlanes);
     }
 };
 

@@ -2,6 +2,7 @@
 // else. (The natives' checks and pins are tested through the JVM.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -117,6 +118,69 @@ TEST(GorvinCopies, ColoursCarryAlphaFromTransparencyAndTextureBlend) {
     EXPECT_EQ(0xEF1B0302u, m.read<uint32_t>(0));  // 0x16 × 1.25 = 0x1B, 3 × 1.25 = 3, 2 × 1.25 = 2
     EXPECT_EQ(0xFFBA7F4Cu, m.read<uint32_t>(4));
     m.expectguardsexcept(0, 4, 3, 4);
+}
+
+namespace {
+
+// One channel at a time, as the blend and brighten are defined.
+uint32_t perchannelshade(uint32_t colour, uint32_t lightness, TextureMetrics metrics) {
+    const uint32_t grey = lightness > 127 ? 255 : lightness * 2;
+    uint32_t shaded = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        uint32_t c = colour >> shift & 0xFF;
+        c = (grey * metrics.blend + c * (256 - metrics.blend)) >> 8;
+        c = std::min<uint32_t>(c * (256 + metrics.brighten), 65535) >> 8;
+        shaded |= c << shift;
+    }
+    return shaded;
+}
+
+}  // namespace
+
+// Table indices are worked out eight vertices at a time and textured colours
+// shaded four at a time: every lane, and the vertices of a batch's last,
+// partly filled group, follow the formulas.
+TEST(GorvinCopies, TexturedColoursFollowThePerChannelFormulaInEveryLane) {
+    const TextureMetrics factors[] = {{0, 0}, {255, 0}, {0, 255}, {255, 255}, {128, 64}, {1, 1}, {77, 200}};
+    NativeInterfacePeer peer(std::size(factors), false);
+    for (size_t t = 0; t < std::size(factors); ++t) peer.textureMetrics[t] = factors[t];
+    std::vector<uint32_t> table(65535);
+    for (uint32_t i = 0; i < table.size(); ++i) table[i] = (i * 0x9E3779B1u) & 0xFFFFFF;
+    table[0x0002] = 0xFFFFFF;
+    peer.colourTable = table.data();
+
+    constexpr int models = 29;
+    std::vector<int16_t> hsl(models);
+    std::vector<uint8_t> transparency(models);
+    std::vector<uint16_t> textures(models);
+    for (int j = 0; j < models; ++j) {
+        hsl[size_t(j)] = static_cast<int16_t>(j == 0 ? 0x0002 : j * 0x0911 + 0x35);
+        transparency[size_t(j)] = static_cast<uint8_t>(j * 37);
+        textures[size_t(j)] = j % 8 == 7 ? notexture : static_cast<uint16_t>(j % std::size(factors));
+    }
+    // Products of the lightness bits past 16 and 32 bits (the table index wraps mod 2^32).
+    const uint32_t lightnesses[] = {0, 1, 64, 127, 128, 0x10000u, 0x80000000u, 0xAAAAAAABu, 0xFFFFFFFFu};
+    for (const uint32_t lightness : lightnesses) {
+        for (const int32_t count : {1, 2, 3, 4, 5, 17, 37}) {
+            std::vector<uint16_t> indices(static_cast<size_t>(count));
+            for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint16_t>((i * 11 + 3) % models);
+            Memory m(size_t(count) * 4 + 4);
+            copyColours(peer, hsl.data(), transparency.data(), textures.data(), lightness, indices.data(), count,
+                        m.at(0, 4));
+            for (int32_t i = 0; i < count; ++i) {
+                const uint16_t j = indices[size_t(i)];
+                const uint32_t code = static_cast<uint16_t>(hsl[j]);
+                const uint32_t scaled = std::clamp<uint32_t>(((code & 0x7F) * lightness) >> 7, 2, 126);
+                const uint32_t colour = table[(code & 0xFF80) + scaled];
+                const TextureMetrics metrics = textures[j] == notexture ? TextureMetrics{0, 0} : factors[textures[j]];
+                const uint32_t expected =
+                    uint32_t(255 - transparency[j]) << 24 | perchannelshade(colour, lightness, metrics);
+                ASSERT_EQ(expected, m.read<uint32_t>(size_t(i) * 4))
+                    << "lightness " << lightness << ", count " << count << ", vertex " << i;
+            }
+            m.expectguardsexcept(0, 4, count, 4);
+        }
+    }
 }
 
 TEST(GorvinCopies, LightingUsesTheOutputVertexNormalAndTheRemappedColour) {

@@ -92,11 +92,24 @@ TEST(GroundTriangles, EveryMemberMatchesTheReference) {
 
 namespace {
 
-// The spy filler: keeps each call's record and advances the row as a filler does.
+// The spy filler: keeps the record of each half with rows as a filler takes
+// it up (rows: that half's) and advances the row as a filler does.
 std::vector<spanrecord> calls;
+int fillercalls;
 void spy(spanrecord& s) {
-    calls.push_back(s);
-    s.row += s.rows;
+    ++fillercalls;
+    auto walk = [&s](int32_t rows) {
+        if (rows > 0) {
+            calls.push_back(s);
+            calls.back().rows = rows;
+        }
+        s.row += rows;
+    };
+    walk(s.rows);
+    if (s.lower.rows > 0) {
+        s.lower.begin(s);
+        walk(s.lower.rows);
+    }
 }
 
 trianglerecord spyrecord(const float (&y)[3], const float (&x)[3], float z = 0.5f) {
@@ -138,8 +151,10 @@ TEST(GroundTriangles, HalvesHandedToTheFiller) {
     for (const rowcase& c : cases) {
         viewportguard v(c.vy, 40);
         calls.clear();
+        fillercalls = 0;
         trianglerecord t = spyrecord(c.y, c.x);
         groundsetup<mapping::triple, false, false, false, alphamode::opaque, &spy>(t);
+        EXPECT_EQ(fillercalls, c.halves.empty() ? 0 : 1) << c.what;   // both halves in one call
         ASSERT_EQ(calls.size(), c.halves.size()) << c.what;
         for (size_t i = 0; i < calls.size(); ++i) {
             EXPECT_EQ(calls[i].row, c.halves[i].first) << c.what;

@@ -1,5 +1,5 @@
 // The setup and span frames on hand-worked cases: vertex order, truncated
-// rows, the halves the filler is called for, viewport clipping of rows and
+// rows, the halves the filler walks (one call), viewport clipping of rows and
 // columns, span ends and lane masks, and the depth test at equality.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "rastel/raster/gouraudtriangle.h"
 #include "rastel/raster/screenprimitives.h"
 #include "rastel/raster/setupframe.h"
+#include "rastel/raster/spanframe.h"
 #include "tests/cpp/raster/smalltarget.h"
 
 using namespace rastel;
@@ -24,17 +25,31 @@ struct halfcall {
     int32_t row, rows;
     float edges[4];
 };
-std::vector<halfcall> calls;
+std::vector<halfcall> calls;   // each half with rows, as the filler takes it up
+int fillercalls;
 
-void recordhalf(spanrecord& s) {
-    calls.push_back({s.row, s.rows, {s.edges.lane[0], s.edges.lane[1], s.edges.lane[2], s.edges.lane[3]}});
-    s.row += s.rows;   // as a filler leaves it (steps are 0 in these cases)
+// Walks the halves as a filler does, drawing nothing: the row advances by
+// each half's rows (the steps are 0 in these cases).
+void recordhalves(spanrecord& s) {
+    ++fillercalls;
+    auto walk = [&s](int32_t rows) {
+        if (rows > 0) calls.push_back({s.row, rows, {s.edges.lane[0], s.edges.lane[1], s.edges.lane[2], s.edges.lane[3]}});
+        s.row += rows;
+    };
+    walk(s.rows);
+    if (s.lower.rows > 0) {
+        s.lower.begin(s);
+        walk(s.lower.rows);
+    }
 }
 
 std::vector<halfcall> halves(const trianglerecord& t) {
     calls.clear();
+    fillercalls = 0;
     spanrecord s;
-    setupframe<recordhalf>(t, s, noattributes{});
+    setupframe<recordhalves>(t, s, noattributes{});
+    // One call for the whole triangle, none when it has no rows.
+    EXPECT_EQ(fillercalls, calls.empty() ? 0 : 1);
     return calls;
 }
 

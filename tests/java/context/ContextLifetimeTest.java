@@ -63,25 +63,57 @@ class ContextLifetimeTest {
     @Test
     void noCallbackCanDestroyTheContextThatIsCallingIt() {
         ia context = newContext();
-        List<RuntimeException> refused = new ArrayList<>();
-        Runnable destroyItself = () -> {
-            try {
-                context.o(0);
-            } catch (RuntimeException e) {
-                refused.add(e);
-            }
-        };
-        context.onTextureInfoRequest = id -> { destroyItself.run(); return false; };
-        context.onTextureRequest = id -> { destroyItself.run(); return false; };
-        context.onNewShadow = () -> { destroyItself.run(); return null; };
-        context.onPoolFull = destroyItself;
-        ContextHooks.requestTextureInfo(context, (short) 1);
-        ContextHooks.requestTexture(context, (short) 1);
-        ContextHooks.createJavaObject(context);
-        ContextHooks.requestSpace(context);
-        assertEquals(4, refused.size());
-        for (RuntimeException e : refused) assertInstanceOf(IllegalStateException.class, e);
-        assertTrue(ContextHooks.contextValid(context.nativeid));
+        // Destroyed outright, or replaced by a new context made on its object.
+        for (Runnable destroy : List.<Runnable>of(() -> context.o(0), () -> context.q(null, 0, 0))) {
+            List<RuntimeException> refused = new ArrayList<>();
+            long held = context.nativeid;
+            Runnable destroyItself = () -> {
+                try {
+                    destroy.run();
+                } catch (RuntimeException e) {
+                    refused.add(e);
+                }
+            };
+            context.onTextureInfoRequest = id -> { destroyItself.run(); return false; };
+            context.onTextureRequest = id -> { destroyItself.run(); return false; };
+            context.onNewShadow = () -> { destroyItself.run(); return null; };
+            context.onPoolFull = destroyItself;
+            ContextHooks.requestTextureInfo(context, (short) 1);
+            ContextHooks.requestTexture(context, (short) 1);
+            ContextHooks.createJavaObject(context);
+            ContextHooks.requestSpace(context);
+            assertEquals(4, refused.size());
+            for (RuntimeException e : refused) assertInstanceOf(IllegalStateException.class, e);
+            assertEquals(held, context.nativeid);
+            assertTrue(ContextHooks.contextValid(context.nativeid));
+        }
+        destroy(context);
+    }
+
+    @Test
+    void aContextMadeAgainOnItsObjectDestroysTheOneItHeld() {
+        ia context = newContext();
+        sa state = new sa();
+        state.S(0, 0, 0, 0, 0);
+        context.q(null, 0, 0);
+        assertNotEquals(0, context.nativeid);
+        assertEquals(0, ContextHooks.contextOf(state.nativeid), "detached from the destroyed context");
+        state.ua(state.nativeid, 0);
+        state.S(0, 0, 0, 0, 0);
+        assertEquals(context.nativeid, ContextHooks.contextOf(state.nativeid), "the new context is current");
+        state.ua(state.nativeid, 0);
+        destroy(context);
+    }
+
+    @Test
+    void constructorsCalledAgainLeaveNothingBehind() {
+        // A context with a texture cache holds 100 blocks of 128 x 256 texels;
+        // a 4096 x 4096 canvas two buffers of 64 MiB.
+        ia context = newContext();
+        c canvas = new c();
+        Remaking.assertNothingLeftBehind("ia.q", 100L * 128 * 256 * 4, () -> context.q(new Object(), 0, 0));
+        Remaking.assertNothingLeftBehind("c.ja", 2L * 4096 * 4096 * 4, () -> canvas.ja(0, null, 4096, 4096));
+        canvas.o(0);
         destroy(context);
     }
 

@@ -35,6 +35,21 @@ class ContextRenderTargetTest extends BoundCanvasTest {
     }
 
     @Test
+    void aCanvasMadeAgainOnItsObjectReleasesTheBoundOne() {
+        canvas.ja(0, null, 20, 10);
+        Exception unbound = assertThrows(Exception.class, () -> context.Y(0, 0, 4, 4));
+        assertEquals("No colour buffer", unbound.getMessage(), "the released canvas is no longer the target");
+        context.n(canvas);
+        assertArrayEquals(new int[] {0, 0, 20, 10}, clip(context));
+        // Arguments that cannot make a canvas leave the one the object holds.
+        long held = canvas.nativeid;
+        assertThrows(IllegalArgumentException.class, () -> canvas.ja(0, null, -1, 10));
+        assertThrows(OutOfMemoryError.class, () -> canvas.ja(0, null, 100000, 100000));
+        assertEquals(held, canvas.nativeid);
+        assertArrayEquals(new int[] {0, 0, 20, 10}, clip(context));
+    }
+
+    @Test
     void boundCanvasIsClearedAndCopiesRoundTrip() {
         assertArrayEquals(new int[40 * 30], context.Y(0, 0, 40, 30));
         int[] source = new int[7 + 10 * 50];

@@ -9,6 +9,7 @@ import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.function.Executable;
 import tavrin.memory.DirectBufferHelper;
+import testhooks.HeapHooks;
 
 /**
  * The natives of korvane3.graphics2.hw.NativeInterface through the JVM, writing into a
@@ -245,5 +246,17 @@ class GorvinNativeInterfaceTest {
         gone.init(-1, false);
         assertEquals(0L, gone.peer);
         assertRaises(IllegalStateException.class, () -> gone.setAmbient(0));
+    }
+
+    @Test
+    void initAgainReleasesTheRecordTheObjectHeld() {
+        final long metricsBytes = 2L << 26;  // 2^26 textures of two bytes
+        NativeInterface again = new NativeInterface();
+        Remaking.assertNothingLeftBehind("init", metricsBytes, () -> again.init(1 << 26, false));
+        // A refused record too: the one held goes first.
+        long before = HeapHooks.allocatedBytes();
+        again.init(-1, false);
+        assertEquals(0L, again.peer);
+        assertTrue(HeapHooks.allocatedBytes() < before - metricsBytes / 2, "the held record was freed");
     }
 }

@@ -130,6 +130,13 @@ class QuildxDeviceCallTest {
                 new Call("StretchRect of an empty source",
                         () -> IDirect3DDevice.StretchRect(context, target, 1, 2, 0, 4, system, 5, 6, 7, 8, 0), INVALID,
                         "Device.StretchRect " + u(target) + " 1 2 1 6 " + u(system) + " 5 6 12 14 0"),
+                // An edge past 2^31 - 1 lies outside every surface: refused before the device.
+                new Call("StretchRect of a source right edge past 2^31 - 1",
+                        () -> IDirect3DDevice.StretchRect(context, target, 1, 2, Integer.MAX_VALUE, 4, system, 5, 6, 7,
+                                8, 0), INVALID),
+                new Call("StretchRect of a destination bottom edge below -2^31",
+                        () -> IDirect3DDevice.StretchRect(context, target, 1, 2, 3, 4, system, 5, -2, 7,
+                                Integer.MIN_VALUE, 0), INVALID),
                 new Call("CreateVertexBuffer", () -> IDirect3DDevice.CreateVertexBuffer(context, 256, 8, 0x142, MANAGED),
                         HANDLE, "Device.CreateVertexBuffer 256 8 322 1 0"),
                 new Call("CreateVertexDeclaration", () -> IDirect3DDevice.CreateVertexDeclaration(context, address),
