@@ -1,7 +1,9 @@
 // Gouraud depth-tested triangles of about 16, 256 and 4,096 pixels into a
 // 1024 x 768 target (drawgouraudtriangle<nofog,noheightblend,colourdepth,
 // opaque>), against memset of the same colour buffer in the same run.
-// Each pass draws the whole list over a cleared depth buffer.
+// Each pass draws the whole list over a cleared depth buffer. Beside them,
+// textured rows the whole target wide, where the four-pixel groups and not
+// the rows take the time.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "bench/rastertriangles.h"
 #include "rastel/canvas/rendertarget.h"
 #include "rastel/raster/gouraudtriangle.h"
+#include "rastel/raster/texturedtriangle.h"
 
 using namespace rastel;
 using namespace rasterbench;
@@ -50,6 +53,39 @@ void gouraudtriangles(benchmark::State& state) {
                                                    benchmark::Counter::kIs1024);
 }
 BENCHMARK(gouraudtriangles)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+// Two triangles covering the target, textured (128 x 128, wrap, opaque,
+// modulated by the colour; drawtexturedtriangle<nofog,noheightblend,
+// colourdepth,opaque,wrap>), every pixel passing the depth test.
+void texturedtarget(benchmark::State& state) {
+    benchtarget t;
+    std::vector<uint32_t> texels(128 * 256);
+    uint32_t seed = 77;
+    for (uint32_t& texel : texels) texel = (seed = seed * 1664525u + 1013904223u) | 0xFF000000u;
+    const float w = targetwidth, h = targetheight;
+    const float xs[2][3] = {{0, w, 0}, {w, w, 0}}, ys[2][3] = {{0, 0, h}, {0, h, h}};
+    trianglerecord halves[2]{};
+    for (int half = 0; half < 2; ++half) {
+        for (int i = 0; i < 3; ++i) {
+            const float x = xs[half][i], y = ys[half][i];
+            halves[half].vertices[i] = {{x, y, 0.5f, 0.5f}};
+            for (int k = 0; k < 4; ++k) halves[half].colours[i].word[k] = 0xC000;
+            halves[half].texcoords[i] = {{0.37f * x, 0.29f * y, 0.37f * x, 0.29f * y}};
+        }
+        halves[half].texels = texels.data();
+    }
+    trianglesetup draw = choosetexturedtriangle(false, false, buffers::colourdepth, texel::opaque, addressing::wrap);
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.cleardepth();
+        state.ResumeTiming();
+        draw(halves[0]);
+        draw(halves[1]);
+        benchmark::ClobberMemory();
+    }
+    state.counters["Mpixels/s"] = benchmark::Counter(double(state.iterations()) * w * h / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(texturedtarget)->Unit(benchmark::kMicrosecond);
 
 // The same colour buffer written whole with memset: the bytes-per-second bound.
 void memsettarget(benchmark::State& state) {
