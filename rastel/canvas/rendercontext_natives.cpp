@@ -12,18 +12,14 @@ using namespace rastel;
 
 namespace {
 
-// The object's own context, about to be destroyed. The native that called
-// back still works on a context whose callback runs, when Java returns.
-rendercontext* contexttodestroy(JNIEnv* env, jobject self) {
+// Destroys the object's own context; destroying the current context also
+// leaves none current. A context whose callback runs stays: the native that
+// called back still works on it when Java returns.
+void destroycontext(JNIEnv* env, jobject self) {
     rendercontext* context = getnativeid<javaclass::ia, rendercontext>(env, self);
     if (context != nullptr && context->incallback())
         throw new IllegalStateException("render context is calling back into Java");
-    return context;
-}
-
-// Destroying the current context also leaves none current.
-void destroycontext(JNIEnv* env, jobject self) {
-    destroyandunbind<javaclass::ia>(env, self, contexttodestroy(env, self), platform::aligneddelete<rendercontext>);
+    destroyandunbind<javaclass::ia>(env, self, context, platform::aligneddelete<rendercontext>);
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ inline void setupframe(const trianglerecord& t, spanrecord& s, const attributes&
     // The right side restarts when the long edge's x step is greater. The
     // block is filled even without lower rows: no branch on a coin flip.
     const simd::i4 restartlanes = _mm_xor_si128(spreadgreater(edges.longstep, edges.lowerstep), simd::loadmask(leftlanes));
-    _mm_store_si128(reinterpret_cast<__m128i*>(s.lower.restartlanes.lane), restartlanes);
+    simd::store(s.lower.restartlanes, restartlanes);
     edges.lower(s.lower.edges, s.lower.edgesstep, s.edgesstep, o, skip, restartlanes);
     extra.lower(s, o, skip, restartlanes);
     s.lower.begin = &beginlowerhalf<attributes::fields>;

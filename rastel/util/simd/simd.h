@@ -26,6 +26,7 @@ inline i4 loadmask(const uint32_t (&mask)[4]) { return _mm_load_si128(reinterpre
 inline void store(f32x4& v, f4 x) { _mm_store_ps(v.lane, x); }
 inline void store(u16x8& v, i4 x) { _mm_store_si128(reinterpret_cast<__m128i*>(v.word), x); }
 inline void store(i16x8& v, i4 x) { _mm_store_si128(reinterpret_cast<__m128i*>(v.word), x); }
+inline void store(u32x4& v, i4 x) { _mm_store_si128(reinterpret_cast<__m128i*>(v.lane), x); }
 
 inline i4 loadgroup(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
 inline f4 loaddepths(const float* p) { return _mm_load_ps(p); }

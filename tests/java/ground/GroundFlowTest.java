@@ -21,10 +21,7 @@ class GroundFlowTest {
     @BeforeEach
     void create() {
         scene = new GroundScene(W, H);
-        // The camera of TileDrawTest: tile (2, 1) fills the canvas from above.
-        scene.context.UA(0f, 1f);
-        scene.context.BA(new float[] {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-        scene.context.AA(new float[] {1 / 64f, 0, 0, 0, 0, 0, 0, 0, 0, -1 / 64f, 0, 0, -5, 3, 0.5f, 1});
+        scene.overTile21();  // tile (2, 1) fills the canvas from above
     }
 
     @AfterEach
@@ -38,14 +35,7 @@ class GroundFlowTest {
 
     /** Tile (0, 0): a triangle of every kind, textures 1 to 4 only described when asked. */
     static TileData everyKind() {
-        TileData kinds = new TileData()
-            .triangle(0, 0, 64, 0, 0, 64, WHITE, 1)          // three textures, scaled
-            .triangle(64, 0, 128, 0, 64, 64, WHITE, 1)       // three textures
-            .triangle(0, 64, 64, 64, 0, 128, WHITE, 2)       // one texture, scaled
-            .triangle(64, 64, 128, 64, 64, 128, WHITE, 2)    // one texture
-            .triangle(128, 0, 128, 64, 64, 64, WHITE, -1)    // untextured
-            .triangle(128, 64, 128, 128, 64, 128, -1, -1)    // map only
-            .mapColour(WHITE);
+        TileData kinds = TileData.everyKind(WHITE).mapColour(WHITE);
         kinds.textureSizes = new int[] {64, 64, 64, S, S, S, 64, 64, 64, S, S, S, S, S, S, S, S, S};
         return kinds;
     }

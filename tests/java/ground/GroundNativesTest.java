@@ -243,13 +243,7 @@ class GroundNativesTest {
             return true;
         };
         na g = scene.flat(2, 2, S, 0);
-        TileData kinds = new TileData()
-            .triangle(0, 0, 64, 0, 0, 64, WHITE, 1)          // three textures, scaled
-            .triangle(64, 0, 128, 0, 64, 64, WHITE, 1)       // three textures
-            .triangle(0, 64, 64, 64, 0, 128, WHITE, 2)       // one texture, scaled
-            .triangle(64, 64, 128, 64, 64, 128, WHITE, 2)    // one texture
-            .triangle(128, 0, 128, 64, 64, 64, WHITE, -1)    // untextured
-            .triangle(128, 64, 128, 128, 64, 128, -1, -1);   // map only
+        TileData kinds = TileData.everyKind(WHITE);
         int[] textures = kinds.textures();
         textures[1] = 3;
         textures[4] = 4;

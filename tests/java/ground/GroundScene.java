@@ -32,6 +32,17 @@ public final class GroundScene implements AutoCloseable {
         context.j(16);
     }
 
+    /**
+     * Depth range 0..1 and an overhead camera on tile (2, 1) of 128-unit tiles:
+     * world x 256..384 across a 64-pixel-wide canvas, world z 256 at the top row
+     * down to 128 at the bottom, depth 0.75.
+     */
+    public void overTile21() {
+        context.UA(0f, 1f);
+        context.BA(new float[] {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+        context.AA(new float[] {1 / 64f, 0, 0, 0, 0, 0, 0, 0, 0, -1 / 64f, 0, 0, -5, 3, 0.5f, 1});
+    }
+
     /** The sun straight down in the given 0xRRGGBB colour. */
     public void sun(int colour) { context.FA(colour, 4f, 0f, 0f, -1f, 0f); }
 

@@ -23,6 +23,21 @@ public final class TileData {
         return new TileData().triangle(0, 0, s, 0, s, s, colour, texture).triangle(0, 0, s, s, 0, s, colour, texture);
     }
 
+    /**
+     * Tile (0, 0) of side 128 with a triangle of every kind in one colour: three
+     * textures (texture 1) scaled and not, one texture (texture 2) scaled and not,
+     * untextured, and map only (colour -1).
+     */
+    public static TileData everyKind(int colour) {
+        return new TileData()
+            .triangle(0, 0, 64, 0, 0, 64, colour, 1)          // three textures, scaled
+            .triangle(64, 0, 128, 0, 64, 64, colour, 1)       // three textures
+            .triangle(0, 64, 64, 64, 0, 128, colour, 2)       // one texture, scaled
+            .triangle(64, 64, 128, 64, 64, 128, colour, 2)    // one texture
+            .triangle(128, 0, 128, 64, 64, 64, colour, -1)    // untextured
+            .triangle(128, 64, 128, 128, 64, 128, -1, -1);    // map only
+    }
+
     /** One map colour code per corner, in corner order. */
     public TileData mapColours(int... codes) {
         mapColours = codes;

@@ -19,12 +19,9 @@ class TileDrawTest {
     @BeforeEach
     void create() {
         scene = new GroundScene(W, H);
-        scene.context.UA(0f, 1f);
-        // World x 256..384 across the canvas, world z 256 at the top row down
-        // to 128 at the bottom, depth 0.75: tile (2, 1) of a 4 x 4 ground,
-        // whose corners all have the upward normal of a flat ground.
-        scene.context.BA(new float[] {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-        scene.context.AA(new float[] {1 / 64f, 0, 0, 0, 0, 0, 0, 0, 0, -1 / 64f, 0, 0, -5, 3, 0.5f, 1});
+        // Tile (2, 1) of a 4 x 4 flat ground, whose corners all have the
+        // upward normal, fills the canvas from above.
+        scene.overTile21();
         ground = scene.flat(4, 4, S, 0);
     }
 
