@@ -18,7 +18,6 @@
 // prints ours / llvmpipe in faces per second, one thread and every core.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -32,6 +31,7 @@
 #include "bench/nojava.h"
 #include "bench/ratioreporter.h"
 #include "bench/rastertriangles.h"
+#include "bench/shortrun.h"
 #include "platform/support/aligned.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/renderstate.h"
@@ -610,18 +610,13 @@ void registerall() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A short run by default: llvmpipe takes a tenth of a second and more for
-    // a frame of the finest spheres. --benchmark_min_time overrides it.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string shortrun = "--benchmark_min_time=0.05";
-    if (std::none_of(arguments.begin(), arguments.end(),
-                     [](const char* a) { return std::strncmp(a, "--benchmark_min_time", 20) == 0; }))
-        arguments.insert(arguments.begin() + 1, shortrun.data());
-    int count = int(arguments.size());
+    // llvmpipe takes a tenth of a second and more for a frame of the finest
+    // spheres: a short run unless asked otherwise.
+    shortrun run(argc, argv, "0.05");
     registerall<lighting::sun, lighting::textured, lighting::fog, lighting::pointlights, lighting::translucent>();
     ratioreporter reporter(
         "ours / llvmpipe (faces per second, wall clock; ours lit per face corner, llvmpipe per vertex): one "
         "thread, every core",
         {{"ours", {"llvmpipe", "llvmpipeallcores"}}}, "faces/s");
-    return runwithratios(count, arguments.data(), reporter);
+    return runwithratios(run.count, run.arguments.data(), reporter);
 }
