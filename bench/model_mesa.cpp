@@ -12,13 +12,19 @@
 //   pointlights  sun and four point lights;
 //   translucent  sun-lit Gouraud at a constant alpha, depth tested, not written.
 // Ours lights every face corner (drawmodel's face loop); llvmpipe lights
-// every vertex once in its vertex shader with the same formulas. The labels
-// say so. faces/s counts every face of the model, Mpixels/s the pixels one
-// sphere covers alone. Both sides are timed by the wall clock; the summary
-// prints ours / llvmpipe in faces per second, one thread and every core.
+// every vertex once in its vertex shader with the same formulas; both mix in
+// fog per vertex and sample textures perspective-correct. The labels say so.
+// faces/s counts every face of the six models, Mpixels/s the pixels the six
+// cover each drawn alone, px/frontface those pixels over half the faces.
+// Before llvmpipe is timed its depth buffer after a sun-lit frame is checked
+// against ours (same pixels covered, same depths), so that a mistake in its
+// matrices or cull shows as an error rather than a figure. Both sides are
+// timed by the wall clock; the summary prints ours / llvmpipe in faces per
+// second, one thread and every core.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
