@@ -10,11 +10,11 @@
 
 #include "rastel/canvas/fill.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/texturecache/textureslot.h"
 #include "rastel/ground/groundmodes.h"
 #include "rastel/ground/tiletriangle.h"
 #include "rastel/model/faceloops.h"
+#include "rastel/raster/rendertarget.h"
 
 namespace demorecorder {
 

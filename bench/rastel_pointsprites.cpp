@@ -15,12 +15,12 @@
 #include "rastel/canvas/canvas.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/renderstate.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/canvas/viewport.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/fills.h"
 #include "rastel/draw2d/pointsprites.h"
-#include "rastel/draw2d/sprite.h"
 
 using namespace rastel;
 

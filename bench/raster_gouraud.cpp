@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "bench/rastertriangles.h"
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/raster/gouraudtriangle.h"
+#include "rastel/raster/rendertarget.h"
 #include "rastel/raster/texturedtriangle.h"
 
 using namespace rastel;

@@ -23,7 +23,7 @@
 #include "bench/mesacontext.h"
 #include "bench/ratioreporter.h"
 #include "bench/rastertriangles.h"
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 #include "rastel/raster/gouraudtriangle.h"
 #include "rastel/raster/texturedtriangle.h"
 

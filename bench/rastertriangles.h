@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 
 namespace rasterbench {
 

@@ -7,7 +7,7 @@ public class fa {
 
     public long nativeid;
 
-    // ---- natives (rastel/util/memorymanager/memorypool_natives.cpp) ----
+    // ---- natives (rastel/canvas/memorypool_natives.cpp) ----
     /** Makes the pool for the current render context; the first argument is not read. */
     public native void U(int unused, int capacity);
 

@@ -4,7 +4,7 @@
 
 #include "rastel/canvas/pixelblock.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 
 namespace rastel {
 

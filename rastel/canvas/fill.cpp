@@ -4,7 +4,7 @@
 
 #include "rastel/canvas/cutrect.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 #include "rastel/canvas/fillrun.h"
 
 namespace rastel {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/draw2d/blendrules.h"
+#include "rastel/raster/blendrules.h"
 
 namespace rastel {
 

@@ -5,11 +5,11 @@
 #include "platform/support/jnisupport.h"
 #include "rastel/canvas/crashsupport.h"
 #include "rastel/canvas/javacallbacks.h"
+#include "rastel/canvas/memorypool.h"
 #include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/tables.h"
 #include "rastel/jni/callbackcount.h"
 #include "rastel/jni/nativeframe.h"
-#include "rastel/util/memorymanager/memorypool.h"
 
 namespace rastel {
 

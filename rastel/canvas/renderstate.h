@@ -8,6 +8,7 @@
 
 #include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/raster/depthtriangle.h"
 
 namespace rastel {
 
@@ -46,5 +47,8 @@ static_assert(alignof(renderstate) == 16 && renderstatevertices % 4 == 0);
 // Unlinks every render state of a context that is being destroyed and clears
 // their context pointers.
 void detachrenderstates(rendercontext& context);
+
+// Rejects or draws screenvertices[a], [b], [c] of the render state depth-only.
+void cullanddrawdepthtriangle(const renderstate& state, vertextriple triple);
 
 }  // namespace rastel

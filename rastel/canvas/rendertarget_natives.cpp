@@ -9,7 +9,7 @@
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/scroll.h"
 #include "rastel/canvas/viewport.h"
-#include "rastel/draw2d/sprite.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
 #include "rastel/jni/arraychecks.h"

@@ -3,8 +3,8 @@
 #include "rastel/canvas/depthtarget.h"
 #include "rastel/canvas/fill.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/rendertarget.h"
-#include "rastel/draw2d/sprite.h"
+#include "rastel/canvas/sprite.h"
+#include "rastel/raster/rendertarget.h"
 
 namespace rastel {
 

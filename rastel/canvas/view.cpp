@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/viewmath.h"
+#include "rastel/raster/rendertarget.h"
 
 namespace rastel {
 

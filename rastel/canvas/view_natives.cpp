@@ -3,10 +3,10 @@
 #include <jni.h>
 
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 #include "rastel/canvas/view.h"
 #include "rastel/util/memorymanager/memoryblock.h"
-#include "rastel/util/memorymanager/memorypool.h"
+#include "rastel/canvas/memorypool.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
 

@@ -1,6 +1,6 @@
 #include "rastel/canvas/viewmath.h"
 
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 
 namespace rastel {
 

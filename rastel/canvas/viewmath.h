@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 #include "rastel/util/simd/float4.h"
 #include "rastel/util/simd/simd.h"
 

@@ -1,6 +1,6 @@
 // The viewport of the 3D path and the cull box derived from it.
 #pragma once
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 
 namespace rastel {
 

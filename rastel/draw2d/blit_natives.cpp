@@ -4,11 +4,11 @@
 #include <jni.h>
 
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/blitsprite.h"
 #include "rastel/draw2d/blittransformed.h"
 #include "rastel/draw2d/spanmask.h"
-#include "rastel/draw2d/sprite.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
 

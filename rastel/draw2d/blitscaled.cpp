@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/draw2d/sprite.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/draw2d/spriteops.h"
 
 namespace rastel {

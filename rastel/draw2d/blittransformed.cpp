@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/draw2d/spanmask.h"
-#include "rastel/draw2d/sprite.h"
 #include "rastel/draw2d/spriteops.h"
 
 namespace rastel {

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/draw2d/blendrules.h"
 #include "rastel/draw2d/spanmask.h"
+#include "rastel/raster/blendrules.h"
 
 namespace rastel {
 

@@ -4,11 +4,11 @@
 
 #include "rastel/canvas/fill.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/draw2d/blendrules.h"
 #include "rastel/draw2d/fills.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
+#include "rastel/raster/blendrules.h"
 
 using namespace rastel;
 

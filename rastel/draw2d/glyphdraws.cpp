@@ -5,9 +5,9 @@
 #include <type_traits>
 
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/draw2d/blendrules.h"
 #include "rastel/draw2d/glyphset.h"
 #include "rastel/draw2d/spanmask.h"
+#include "rastel/raster/blendrules.h"
 #include "rastel/util/simd/simd.h"
 
 namespace rastel {

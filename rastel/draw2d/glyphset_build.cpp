@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rastel/canvas/memorypool.h"
 #include "rastel/jni/binding.h"
-#include "rastel/util/memorymanager/copyjavaarray.h"
-#include "rastel/util/memorymanager/memorypool.h"
+#include "rastel/jni/copyjavaarray.h"
 
 namespace rastel {
 

@@ -1,11 +1,11 @@
 #include "rastel/draw2d/pointsprites.h"
 
 #include "rastel/canvas/renderstate.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/canvas/viewmath.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/fills.h"
-#include "rastel/draw2d/sprite.h"
 #include "rastel/util/simd/simd.h"
 
 namespace rastel {

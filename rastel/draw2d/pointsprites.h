@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 
 namespace rastel {
 

@@ -2,8 +2,8 @@
 
 #include "rastel/canvas/depthtarget.h"
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/canvas/streamstore.h"
-#include "rastel/draw2d/sprite.h"
 #include "rastel/util/exception/exception.h"
 
 namespace rastel {

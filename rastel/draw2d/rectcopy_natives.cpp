@@ -6,8 +6,8 @@
 
 #include "rastel/canvas/depthtarget.h"
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/draw2d/rectcopy.h"
-#include "rastel/draw2d/sprite.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
 

@@ -1,6 +1,6 @@
 #include "rastel/draw2d/spanmask.h"
 
-#include "rastel/util/memorymanager/copyjavaarray.h"
+#include "rastel/jni/copyjavaarray.h"
 
 namespace rastel {
 

@@ -3,11 +3,11 @@
 
 #include <memory>
 
+#include "rastel/canvas/memorypool.h"
 #include "rastel/draw2d/replacenativeid.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
-#include "rastel/util/memorymanager/memorypool.h"
 
 using namespace rastel;
 

@@ -10,7 +10,7 @@
 #include "rastel/canvas/cutrect.h"
 #include "rastel/canvas/pixelblock.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/draw2d/sprite.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/jni/arraychecks.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"

@@ -7,7 +7,7 @@
 
 #include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 #include "rastel/canvas/shadow.h"
 #include "rastel/ground/ground.h"
 #include "rastel/util/memorymanager/memorymanager.h"

@@ -7,13 +7,13 @@
 #include <memory>
 #include <new>
 
+#include "rastel/canvas/memorypool.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/shadow.h"
 #include "rastel/ground/genericground.h"
 #include "rastel/ground/ground.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
-#include "rastel/util/memorymanager/memorypool.h"
 
 using namespace rastel;
 

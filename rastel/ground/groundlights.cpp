@@ -10,7 +10,7 @@
 #include "rastel/ground/complexground.h"
 #include "rastel/ground/ground.h"
 #include "rastel/util/simd/simd.h"
-#include "rastel/splitground/splitground.h"
+#include "rastel/ground/splitground.h"
 #include "rastel/util/exception/exception.h"
 #include "rastel/util/memorymanager/memorymanager.h"
 

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "rastel/canvas/renderstate.h"
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/viewmath.h"
 #include "rastel/ground/complexground.h"
 #include "rastel/ground/ground.h"
 #include "rastel/ground/tiletriangle.h"
 #include "rastel/raster/depthtriangle.h"
+#include "rastel/raster/rendertarget.h"
 #include "rastel/util/exception/exception.h"
 
 namespace rastel {

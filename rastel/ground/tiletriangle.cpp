@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "rastel/canvas/renderstate.h"
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/ground/ground.h"
 #include "rastel/ground/groundtextures.h"
@@ -17,6 +16,7 @@
 #include "rastel/ground/tilenormal.h"
 #include "rastel/raster/depthtriangle.h"
 #include "rastel/raster/membertable.h"
+#include "rastel/raster/rendertarget.h"
 #include "rastel/util/simd/simd.h"
 
 namespace rastel {

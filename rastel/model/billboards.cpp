@@ -1,11 +1,11 @@
 #include "rastel/model/billboards.h"
 
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/canvas/texturecache/textureslot.h"
 #include "rastel/canvas/viewmath.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/blitsprite.h"
-#include "rastel/draw2d/sprite.h"
 #include "rastel/model/modeltextures.h"
 #include "rastel/util/simd/simd.h"
 

@@ -1,11 +1,11 @@
 // A model from Java's arrays: faces ordered textured first, billboards and
 // their anchors, per-face arrays, texture coordinates, labels.
 #include "rastel/canvas/tables.h"
+#include "rastel/jni/copyjavaarray.h"
 #include "rastel/model/functionmask.h"
 #include "rastel/model/modelbuild.h"
 #include "rastel/model/modeltextures.h"
 #include "rastel/model/texturespace.h"
-#include "rastel/util/memorymanager/copyjavaarray.h"
 #include "rastel/util/memorymanager/memorymanager.h"
 
 namespace rastel {

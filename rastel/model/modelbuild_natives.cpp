@@ -1,10 +1,10 @@
 // JNI native of Java class `j` that builds a model from Java's arrays.
 #include <jni.h>
 
+#include "rastel/canvas/memorypool.h"
 #include "rastel/jni/nativeframe.h"
 #include "rastel/model/modelbinding.h"
 #include "rastel/model/modelbuild.h"
-#include "rastel/util/memorymanager/memorypool.h"
 
 using namespace rastel;
 

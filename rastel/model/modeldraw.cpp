@@ -3,10 +3,10 @@
 #include <xmmintrin.h>
 
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/viewmath.h"
 #include "rastel/model/faceloops.h"
 #include "rastel/model/model.h"
+#include "rastel/raster/rendertarget.h"
 #include "rastel/util/simd/simd.h"
 
 namespace rastel {

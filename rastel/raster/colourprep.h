@@ -1,8 +1,8 @@
 // Per-vertex colour work of the colour setups: the fog factor and the
 // mixing toward the fog and height-blend colours, four channels at once.
 #pragma once
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/raster/records.h"
+#include "rastel/raster/rendertarget.h"
 #include "rastel/raster/setupframe.h"
 #include "rastel/util/simd/simd.h"
 

@@ -7,8 +7,6 @@
 
 namespace rastel {
 
-struct renderstate;
-
 // Three indices into a render state's screenvertices.
 struct vertextriple {
     uint8_t a, b, c;
@@ -22,7 +20,5 @@ void drawdepthtriangle(const trianglerecord& t);
 // The trivial reject of the 3D path against the cull box, then the
 // back-face test; true when the triangle (a, b, c) is to be drawn.
 bool survivescull(const float* a, const float* b, const float* c);
-// Rejects or draws screenvertices[a], [b], [c] of the render state depth-only.
-void cullanddrawdepthtriangle(const renderstate& state, vertextriple triple);
 
 }  // namespace rastel

@@ -2,7 +2,7 @@
 // them; a table of its instantiations, indexed by the packed mode word, picks
 // the member once per primitive.
 #pragma once
-#include "rastel/canvas/buffers.h"
+#include "rastel/raster/buffers.h"
 
 namespace rastel {
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "rastel/canvas/rendercontext.h"
 #include "rastel/raster/depthtriangle.h"
 #include "rastel/raster/gouraudtriangle.h"
 
@@ -63,11 +62,6 @@ void filltriangle2d(const trianglerecord& t) {
     spanrecord s;
     s.colour = t.colour;
     setupframe<fillspan2d>(t, s, noattributes{});
-}
-
-void drawthickline(const rendercontext& context, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                   uint32_t colour, int32_t width) {
-    drawthickline(context.colourbuffer, context.clipleft, context.cliptop, x0, y0, x1, y1, colour, width);
 }
 
 void drawthickline(const uint32_t* colourbuffer, int32_t clipleft, int32_t cliptop, int32_t x0, int32_t y0,

@@ -8,8 +8,6 @@
 
 namespace rastel {
 
-struct rendercontext;
-
 // <colourdepth>: tests depth (never writes it) and writes the Gouraud
 // colour. <depthonly>: walks the rows and writes nothing.
 template <buffers b>
@@ -21,11 +19,8 @@ void drawscreentriangle(const trianglerecord& t);
 void fillspan2d(spanrecord& s);
 void filltriangle2d(const trianglerecord& t);
 
-// A line of the given width as two flat triangles, into the context's colour
-// buffer, end points taken relative to the clip rectangle's corner.
-void drawthickline(const rendercontext& context, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                   uint32_t colour, int32_t width);
-// The same with the context's colour buffer and clip corner given.
+// A line of the given width as two flat triangles, into a context's colour
+// buffer, end points taken relative to its clip rectangle's corner.
 void drawthickline(const uint32_t* colourbuffer, int32_t clipleft, int32_t cliptop, int32_t x0, int32_t y0,
                    int32_t x1, int32_t y1, uint32_t colour, int32_t width);
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/raster/records.h"
+#include "rastel/raster/rendertarget.h"
 #include "rastel/util/simd/simd.h"
 
 namespace rastel {

@@ -5,7 +5,7 @@
 
 #include "rastel/canvas/depthtarget.h"
 #include "rastel/canvas/pixelblock.h"
-#include "rastel/draw2d/sprite.h"
+#include "rastel/canvas/sprite.h"
 #include "support/nativethrow.h"
 
 using namespace rastel;

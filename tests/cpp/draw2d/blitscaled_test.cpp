@@ -2,9 +2,9 @@
 // same single-precision operations in the same order, pixel by pixel.
 #include <cmath>
 
+#include "rastel/canvas/sprite.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/blitsprite.h"
-#include "rastel/draw2d/sprite.h"
 #include "support/spritereference.h"
 #include "support/targetfixture.h"
 

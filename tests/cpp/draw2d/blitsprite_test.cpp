@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include "rastel/canvas/sprite.h"
 #include "rastel/draw2d/blitsprite.h"
 #include "rastel/draw2d/spanmask.h"
-#include "rastel/draw2d/sprite.h"
 #include "support/maskbuilder.h"
 #include "support/spritereference.h"
 #include "support/targetfixture.h"

@@ -3,8 +3,8 @@
 // u and v, drawn when both lie inside the sprite.
 #include <cmath>
 
+#include "rastel/canvas/sprite.h"
 #include "rastel/draw2d/blittransformed.h"
-#include "rastel/draw2d/sprite.h"
 #include "support/maskbuilder.h"
 #include "support/spritereference.h"
 #include "support/targetfixture.h"

@@ -13,11 +13,11 @@
 #include "platform/support/aligned.h"
 #include "rastel/canvas/depthtarget.h"
 #include "rastel/canvas/renderstate.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/canvas/viewport.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/fills.h"
 #include "rastel/draw2d/pointsprites.h"
-#include "rastel/draw2d/sprite.h"
 #include "support/targetfixture.h"
 #include "support/texturecontext.h"
 

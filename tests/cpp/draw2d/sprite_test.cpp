@@ -1,7 +1,7 @@
 // The sprite record's pixel operations against per-pixel expectations, and
 // destroying a sprite that is still the render target.
 #include "rastel/canvas/fill.h"
-#include "rastel/draw2d/sprite.h"
+#include "rastel/canvas/sprite.h"
 #include "support/targetfixture.h"
 
 using namespace rastel;

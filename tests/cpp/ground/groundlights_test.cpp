@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "rastel/splitground/splitground.h"
+#include "rastel/ground/splitground.h"
 #include "support/nativethrow.h"
 #include "tilefixture.h"
 

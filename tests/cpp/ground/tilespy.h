@@ -8,9 +8,9 @@
 
 #include "platform/support/aligned.h"
 #include "rastel/canvas/renderstate.h"
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/viewport.h"
 #include "rastel/ground/tiletriangle.h"
+#include "rastel/raster/rendertarget.h"
 #include "tilefixture.h"
 
 namespace groundtest {

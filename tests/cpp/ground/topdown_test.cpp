@@ -4,10 +4,10 @@
 #include <new>
 
 #include "rastel/canvas/renderstate.h"
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/tables.h"
+#include "rastel/ground/splitground.h"
 #include "rastel/ground/topdown.h"
-#include "rastel/splitground/splitground.h"
+#include "rastel/raster/rendertarget.h"
 #include "support/nativethrow.h"
 #include "support/rasterreference.h"
 #include "support/targetfixture.h"

@@ -10,7 +10,7 @@
 #include "platform/support/aligned.h"
 #include "platform/support/jnisupport.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/util/memorymanager/memorypool.h"
+#include "rastel/canvas/memorypool.h"
 #include "support/nativethrow.h"
 
 using namespace rastel;

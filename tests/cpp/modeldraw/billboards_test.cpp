@@ -14,9 +14,9 @@
 #include "capture.h"
 #include "modelfixture.h"
 #include "rastel/canvas/depthtarget.h"
+#include "rastel/canvas/sprite.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/blitsprite.h"
-#include "rastel/draw2d/sprite.h"
 #include "rastel/model/billboards.h"
 #include "support/targetfixture.h"
 

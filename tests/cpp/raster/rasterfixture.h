@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/raster/records.h"
+#include "rastel/raster/rendertarget.h"
 #include "support/rasterreference.h"
 
 namespace rastertest {

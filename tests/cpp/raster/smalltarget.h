@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 
 namespace rastertest {
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "rastel/draw2d/blendrules.h"
+#include "rastel/raster/blendrules.h"
 #include "support/blendreference.h"
 #include "support/nativethrow.h"
 

@@ -11,8 +11,8 @@
 #include "platform/support/aligned.h"
 #include "rastel/canvas/depthtarget.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/rendertarget.h"
-#include "rastel/draw2d/sprite.h"
+#include "rastel/canvas/sprite.h"
+#include "rastel/raster/rendertarget.h"
 
 constexpr uint32_t guardword = 0xDEADBEEFu;
 constexpr int guardwords = 64;

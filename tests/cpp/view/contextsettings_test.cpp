@@ -6,9 +6,9 @@
 
 #include "platform/support/aligned.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/view.h"
 #include "rastel/canvas/viewmath.h"
+#include "rastel/raster/rendertarget.h"
 
 using namespace rastel;
 

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/shadow.h"
+#include "rastel/raster/rendertarget.h"
 
 using namespace rastel;
 

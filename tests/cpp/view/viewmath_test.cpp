@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "rastel/canvas/rendertarget.h"
 #include "rastel/canvas/viewmath.h"
+#include "rastel/raster/rendertarget.h"
 
 using namespace rastel;
 

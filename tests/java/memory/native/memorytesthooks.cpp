@@ -8,11 +8,11 @@
 
 #include <cstring>
 
+#include "rastel/canvas/memorypool.h"
 #include "rastel/jni/binding.h"
+#include "rastel/jni/copyjavaarray.h"
 #include "rastel/jni/nativeframe.h"
-#include "rastel/util/memorymanager/copyjavaarray.h"
 #include "rastel/util/memorymanager/heapstorage.h"
-#include "rastel/util/memorymanager/memorypool.h"
 
 using namespace rastel;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "rastel/splitground/splitground.h"
+#include "rastel/ground/splitground.h"
 #include "support/nativethrow.h"
 #include "ground/tilefixture.h"
 

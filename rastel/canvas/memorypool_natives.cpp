@@ -1,10 +1,10 @@
 // JNI natives of Java class `fa`, the memory pool.
 #include <jni.h>
 
+#include "rastel/canvas/memorypool.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
-#include "rastel/util/memorymanager/memorypool.h"
 
 using namespace rastel;
 

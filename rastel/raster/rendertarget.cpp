@@ -1,4 +1,4 @@
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 
 namespace rastel {
 

@@ -1,4 +1,4 @@
-#include "rastel/splitground/splitground.h"
+#include "rastel/ground/splitground.h"
 
 #include <cstring>
 

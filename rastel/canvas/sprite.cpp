@@ -1,4 +1,4 @@
-#include "rastel/draw2d/sprite.h"
+#include "rastel/canvas/sprite.h"
 
 #include <cstring>
 #include <memory>

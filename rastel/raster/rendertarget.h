@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rastel/canvas/buffers.h"
+#include "rastel/raster/buffers.h"
 #include "rastel/util/simd/float4.h"
 
 namespace rastel {

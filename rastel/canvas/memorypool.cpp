@@ -1,4 +1,4 @@
-#include "rastel/util/memorymanager/memorypool.h"
+#include "rastel/canvas/memorypool.h"
 
 #include "platform/support/jnisupport.h"
 #include "rastel/canvas/rendercontext.h"

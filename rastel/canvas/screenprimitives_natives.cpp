@@ -21,7 +21,9 @@ JNIEXPORT void JNICALL Java_sa_f(JNIEnv* env, jclass, jlong, jfloat x0, jfloat y
 JNIEXPORT void JNICALL Java_sa_I(JNIEnv* env, jclass, jlong, jint, jint x0, jint y0, jint x1, jint y1,
                                  jint colour, jint width, jint) {
     nativeframe(env, [&] {
-        drawthickline(requirecurrentcontext(), x0, y0, x1, y1, static_cast<uint32_t>(colour), width);
+        const rendercontext& context = requirecurrentcontext();
+        drawthickline(context.colourbuffer, context.clipleft, context.cliptop, x0, y0, x1, y1,
+                      static_cast<uint32_t>(colour), width);
     });
 }
 
