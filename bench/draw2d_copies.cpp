@@ -17,7 +17,8 @@ using namespace draw2dscene;
 namespace {
 
 // Two targets of the benchmark's size, colour and depth each, the first
-// filled with random words.
+// filled with random words, the second with zeros (so that no page is first
+// touched while timed).
 struct targetpair {
     int32_t width, height;
     canvas from, to;
@@ -28,6 +29,8 @@ struct targetpair {
         for (int64_t i = 0; i < int64_t(width) * height; ++i) {
             from.colourbuffer[i] = random();
             from.depthbuffer[i] = float(random() % 1000) / 1000.0f;
+            to.colourbuffer[i] = 0;
+            to.depthbuffer[i] = 0.0f;
         }
     }
     uint32_t* words(float* depth) const { return reinterpret_cast<uint32_t*>(depth); }

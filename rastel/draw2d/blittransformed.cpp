@@ -128,7 +128,19 @@ void walk(const sprite& image, const transformrecord& record, const transformset
         if (end <= first) continue;
         int64_t u = ur + first * t.dudx, v = vr + first * t.dvdx;
         uint32_t* destination = context.colourbuffer + (t.row0 + r) * context.width + t.col0;
-        for (int64_t i = first; i < end; ++i) {
+        auto texel = [&](int64_t step) {
+            return image.pixels[((v + step * t.dvdx) >> 12) * t.width + ((u + step * t.dudx) >> 12)];
+        };
+        int64_t i = first;
+        // Four texels fetched, then blended as four single pixels.
+        for (; i + 4 <= end; i += 4) {
+            const simd::i4 s = _mm_set_epi32(int32_t(texel(3)), int32_t(texel(2)), int32_t(texel(1)), int32_t(texel(0)));
+            const simd::i4 d = readsdestination<blend> ? simd::loadunaligned(destination + i) : _mm_setzero_si128();
+            simd::storeunaligned(destination + i, spritepixelsfour<op, blend>(s, d, k));
+            if constexpr (usign != 1) u += 4 * t.dudx;
+            if constexpr (vsign != 1) v += 4 * t.dvdx;
+        }
+        for (; i < end; ++i) {
             destination[i] = spritepixel<op, blend>(image.pixels[(v >> 12) * t.width + (u >> 12)], destination[i], k);
             if constexpr (usign != 1) u += t.dudx;
             if constexpr (vsign != 1) v += t.dvdx;

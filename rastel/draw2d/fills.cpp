@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rastel/canvas/fillrun.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/draw2d/blendrules.h"
 #include "rastel/draw2d/spanmask.h"
@@ -127,8 +128,7 @@ void fillspanmask(rendercontext& context, uint32_t colour, const spanmask& mask,
         const maskspan span = mask.span(static_cast<int32_t>(k), x);
         const int64_t start = std::max<int64_t>(span.start, context.clipleft);
         const int64_t end = std::min<int64_t>(span.end, context.clipright);
-        uint32_t* pixels = context.colourbuffer + (y + k) * context.width;
-        for (int64_t column = start; column < end; ++column) pixels[column] = colour;
+        if (end > start) fillrun(context.colourbuffer + (y + k) * context.width + start, end - start, colour);
     }
 }
 
