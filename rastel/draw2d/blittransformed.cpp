@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/draw2d/spanmask.h"
@@ -134,6 +135,10 @@ void walk(const sprite& image, const transformrecord& record, const transformset
         auto texel = [&](int64_t step) -> const uint32_t& {
             return image.pixels[((v + step * t.dvdx) >> 12) * t.width + ((u + step * t.dudx) >> 12)];
         };
+        if constexpr (usign == 3 && op == colourop::plain && blend == blendmode::copy) {
+            std::memcpy(destination + first, &texel(0), size_t(end - first) * 4);  // the texels as they are
+            continue;
+        }
         int64_t i = first;
         // Four texels fetched, then blended as four single pixels.
         for (; i + 4 <= end; i += 4) {
