@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "rastel/canvas/fillrun.h"
 #include "rastel/canvas/rendercontext.h"
@@ -29,6 +30,10 @@ void fillrow(rendercontext& c, int64_t row, int64_t left, int64_t right, float z
     uint32_t* pixels = c.colourbuffer + row * c.width + left;
     const float* depths = depthtest ? c.depthbuffer + row * c.width + left : nullptr;
     const int64_t count = right - left + 1;
+    if constexpr (!depthtest && std::is_same_v<Rule, blendrule<fillcopy>>) {
+        fillrun(pixels, count, rule.colour);  // a copied row is a filled run
+        return;
+    }
     const __m128 depth = _mm_set1_ps(z);
     int64_t i = 0;
     for (; i + 4 <= count; i += 4) {
