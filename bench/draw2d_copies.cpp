@@ -9,6 +9,7 @@
 
 #include "bench/draw2dscene.h"
 #include "bench/ratioreporter.h"
+#include "bench/shortrun.h"
 #include "rastel/draw2d/rectcopy.h"
 
 using namespace rastel;
@@ -100,6 +101,6 @@ BENCHMARK(BM_memcpy_grab)->Args({256, 256})->Args({900, 700});
 int main(int argc, char** argv) {
     ratioreporter reporter("ratios (ours / memcpy of the same rows, below 1 is faster):",
                            {{"BM_copyrectpair", {"BM_memcpy_pair"}}, {"BM_grabopaque", {"BM_memcpy_grab"}}});
-    std::vector<char*> args = shortrun(argc, argv);
-    return runwithratios(int(args.size()) - 1, args.data(), reporter);
+    shortrun run(argc, argv, "0.1");
+    return runwithratios(run.count, run.arguments.data(), reporter);
 }
