@@ -12,6 +12,7 @@
 #include "bench/draw2dscene.h"
 #include "bench/pixmanpeer.h"
 #include "bench/ratioreporter.h"
+#include "bench/shortrun.h"
 #include "rastel/draw2d/blitsprite.h"
 #include "support/maskbuilder.h"
 
@@ -139,6 +140,6 @@ int main(int argc, char** argv) {
                             {"BM_blitmasked_plain_alphablend", {"BM_pixman_over"}},
                             {"BM_tile_plain_copy", {"BM_pixman_src_tiled"}},
                             {"BM_tile_plain_alphablend", {"BM_pixman_over_tiled"}}});
-    std::vector<char*> args = shortrun(argc, argv);
-    return runwithratios(int(args.size()) - 1, args.data(), reporter);
+    shortrun run(argc, argv, "0.1");
+    return runwithratios(run.count, run.arguments.data(), reporter);
 }

@@ -9,6 +9,7 @@
 
 #include "bench/draw2dscene.h"
 #include "bench/ratioreporter.h"
+#include "bench/shortrun.h"
 #include "rastel/draw2d/rectcopy.h"
 
 using namespace rastel;
@@ -17,7 +18,8 @@ using namespace draw2dscene;
 namespace {
 
 // Two targets of the benchmark's size, colour and depth each, the first
-// filled with random words.
+// filled with random words, the second with zeros (so that no page is first
+// touched while timed).
 struct targetpair {
     int32_t width, height;
     canvas from, to;
@@ -28,6 +30,8 @@ struct targetpair {
         for (int64_t i = 0; i < int64_t(width) * height; ++i) {
             from.colourbuffer[i] = random();
             from.depthbuffer[i] = float(random() % 1000) / 1000.0f;
+            to.colourbuffer[i] = 0;
+            to.depthbuffer[i] = 0.0f;
         }
     }
     uint32_t* words(float* depth) const { return reinterpret_cast<uint32_t*>(depth); }
@@ -97,6 +101,6 @@ BENCHMARK(BM_memcpy_grab)->Args({256, 256})->Args({900, 700});
 int main(int argc, char** argv) {
     ratioreporter reporter("ratios (ours / memcpy of the same rows, below 1 is faster):",
                            {{"BM_copyrectpair", {"BM_memcpy_pair"}}, {"BM_grabopaque", {"BM_memcpy_grab"}}});
-    std::vector<char*> args = shortrun(argc, argv);
-    return runwithratios(int(args.size()) - 1, args.data(), reporter);
+    shortrun run(argc, argv, "0.1");
+    return runwithratios(run.count, run.arguments.data(), reporter);
 }

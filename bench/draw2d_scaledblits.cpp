@@ -17,6 +17,7 @@
 #include "bench/draw2dscene.h"
 #include "bench/pixmanpeer.h"
 #include "bench/ratioreporter.h"
+#include "bench/shortrun.h"
 #include "rastel/draw2d/blitscaled.h"
 #include "rastel/draw2d/blittransformed.h"
 
@@ -197,6 +198,6 @@ int main(int argc, char** argv) {
          {"BM_scaleddepth_half", {"BM_scaleddepth_visible"}},
          {"BM_turned_plain_copy", {"BM_pixman_src_turned"}},
          {"BM_turned_plain_alphablend", {"BM_pixman_over_turned"}}});
-    std::vector<char*> args = shortrun(argc, argv);
-    return runwithratios(int(args.size()) - 1, args.data(), reporter);
+    shortrun run(argc, argv, "0.1");
+    return runwithratios(run.count, run.arguments.data(), reporter);
 }

@@ -16,6 +16,7 @@
 
 #include "bench/draw2dscene.h"
 #include "bench/ratioreporter.h"
+#include "bench/shortrun.h"
 #include "rastel/canvas/fill.h"
 #include "rastel/draw2d/blendrules.h"
 #include "rastel/draw2d/fills.h"
@@ -206,6 +207,6 @@ int main(int argc, char** argv) {
                             {"BM_circle_copy_depth", {"BM_fillrect_copy", "BM_circle_copy_nodepth"}},
                             {"BM_circle_alphablend_depth", {"BM_fillrect_alphablend", "BM_circle_alphablend_nodepth"}},
                             {"BM_fillspanmask", {"BM_memset_spans"}}});
-    std::vector<char*> args = shortrun(argc, argv);
-    return runwithratios(int(args.size()) - 1, args.data(), reporter);
+    shortrun run(argc, argv, "0.1");
+    return runwithratios(run.count, run.arguments.data(), reporter);
 }

@@ -67,17 +67,6 @@ inline std::vector<place> places(int32_t count, int32_t width, int32_t height, u
     return out;
 }
 
-// The arguments with a short default measuring time put first, so that the
-// whole program runs in seconds and a --benchmark_min_time given still wins.
-// (A per-benchmark MinTime would show in every name and upset the pairing.)
-inline std::vector<char*> shortrun(int argc, char** argv) {
-    static char flag[] = "--benchmark_min_time=0.1";
-    std::vector<char*> out{argv[0], flag};
-    out.insert(out.end(), argv + 1, argv + argc);
-    out.push_back(nullptr);
-    return out;
-}
-
 // Pixels per second as Mpixels/s.
 inline void pixelrate(benchmark::State& state, double pixelsperiteration) {
     state.counters["Mpixels/s"] =

@@ -1,11 +1,37 @@
 #include "rastel/canvas/sprite.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 #include <memory>
 
 #include "rastel/canvas/rendercontext.h"
 
 namespace rastel {
+
+namespace {
+
+// opaqueword on count words: sixteen at a time (a word equal to zero masks
+// out its alpha), then one at a time.
+void opaquerun(uint32_t* to, const uint32_t* from, int64_t count) {
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u)), zero = _mm_setzero_si128();
+    auto four = [&](int64_t i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_andnot_si128(_mm_cmpeq_epi32(v, zero), _mm_or_si128(v, alpha)));
+    };
+    int64_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        four(i);
+        four(i + 4);
+        four(i + 8);
+        four(i + 12);
+    }
+    for (; i + 4 <= count; i += 4) four(i);
+    for (; i < count; ++i) to[i] = opaqueword(from[i]);
+}
+
+}  // namespace
 
 void sprite::copyrows(int32_t x, int32_t y, int32_t count, int32_t rows, const uint32_t* source, int64_t scanline,
                       bool opaque) {
@@ -14,7 +40,7 @@ void sprite::copyrows(int32_t x, int32_t y, int32_t count, int32_t rows, const u
         uint32_t* to = pixels + int64_t(y + r) * stride + x;
         const uint32_t* from = source + r * scanline;
         if (opaque) {
-            for (int32_t i = 0; i < count; ++i) to[i] = opaqueword(from[i]);
+            opaquerun(to, from, count);
         } else {
             std::memcpy(to, from, size_t(count) * 4);
         }

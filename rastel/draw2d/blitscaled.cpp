@@ -51,13 +51,35 @@ struct scaledwalk {
     }
 };
 
-// Four source pixels of one row from four truncated positions.
-RASTER_ALWAYS_INLINE inline simd::i4 gather(const uint32_t* row, int64_t srcx0, simd::i4 offsets, int64_t last) {
-    alignas(16) int32_t lane[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lane), offsets);
-    return _mm_set_epi32(int32_t(row[sourceindex(srcx0, lane[3], last)]), int32_t(row[sourceindex(srcx0, lane[2], last)]),
-                         int32_t(row[sourceindex(srcx0, lane[1], last)]), int32_t(row[sourceindex(srcx0, lane[0], last)]));
+// Source columns of drawn columns first .. first + count - 1 (first a
+// multiple of 4): groups of four from positions stepped by one float
+// addition per group (positions holds group first / 4's and is advanced),
+// then the row's last cols mod 4 one by one.
+void sourcecolumns(const scaledwalk& walk, bool divided, int64_t lastcolumn, int64_t first, int64_t count,
+                   simd::f4& positions, int32_t* columns) {
+    const simd::f4 groupstep = simd::splat(4.0f * walk.stepx);
+    const int64_t grouped = std::min(first + count, walk.cols & ~int64_t(3));
+    for (int64_t g = first; g < grouped; g += 4, positions = _mm_add_ps(positions, groupstep)) {
+        alignas(16) int32_t lane[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lane), _mm_cvttps_epi32(positions));
+        for (int j = 0; j < 4; ++j) columns[g - first + j] = int32_t(sourceindex(walk.srcx0, lane[j], lastcolumn));
+    }
+    for (int64_t i = std::max(first, grouped); i < first + count; ++i) {
+        const float position = divided ? float(i) / walk.ratio : float(i) * walk.stepx;
+        columns[i - first] = int32_t(sourceindex(walk.srcx0, truncate(position), lastcolumn));
+    }
 }
+
+// Four source pixels of one row.
+RASTER_ALWAYS_INLINE inline simd::i4 gather(const uint32_t* row, const int32_t* columns) {
+    return _mm_set_epi32(int32_t(row[columns[3]]), int32_t(row[columns[2]]), int32_t(row[columns[1]]),
+                         int32_t(row[columns[0]]));
+}
+
+// Drawn columns are looked up in parts of this many (a multiple of 4). A
+// draw no wider than one part works its columns out once for every row; a
+// wider one works each part out again on every row.
+constexpr int64_t columnpart = 1024;
 
 template <colourop op, blendmode blend, bool depthtest>
 void drawscaled(const sprite& image, const blitrecord& record) {
@@ -66,36 +88,45 @@ void drawscaled(const sprite& image, const blitrecord& record) {
     if (!walk.set(image, record, context)) return;
     const colourterms k = colourterms::from(record.colour);
     const int64_t lastcolumn = image.width - 1, lastrow = image.height - 1;
+    // The plain depth members take the tail columns by one division by the ratio.
+    const bool divided = depthtest && op == colourop::plain;
     const simd::f4 start = _mm_mul_ps(_mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f), simd::splat(walk.stepx));
-    const simd::f4 groupstep = simd::splat(4.0f * walk.stepx);
+    int32_t columns[columnpart];
+    const bool onepart = walk.cols <= columnpart;
+    if (onepart) {
+        simd::f4 positions = start;
+        sourcecolumns(walk, divided, lastcolumn, 0, walk.cols, positions, columns);
+    }
     const simd::f4 z = simd::splat(record.z);
-    const int64_t groups = walk.cols >> 2;
     float accy = 0.0f;
     for (int64_t r = 0; r < walk.rows; ++r, accy += walk.stepy) {
         const uint32_t* source = image.pixels + sourceindex(walk.srcy0, truncate(accy), lastrow) * image.stride;
-        uint32_t* destination = context.colourbuffer + (walk.y0 + r) * context.width + walk.x0;
-        const float* depth = depthtest ? context.depthbuffer + (walk.y0 + r) * context.width + walk.x0 : nullptr;
         simd::f4 positions = start;
-        for (int64_t g = 0; g < groups; ++g, positions = _mm_add_ps(positions, groupstep)) {
-            uint32_t* at = destination + 4 * g;
-            simd::i4 pass = _mm_set1_epi32(-1);
-            if constexpr (depthtest) {
-                pass = simd::depthpasses(z, _mm_loadu_ps(depth + 4 * g));
-                if (simd::lanebits(pass) == 0) continue;  // hidden: no source read
+        for (int64_t first = 0; first < walk.cols; first += columnpart) {
+            const int64_t count = std::min(columnpart, walk.cols - first);
+            if (!onepart) sourcecolumns(walk, divided, lastcolumn, first, count, positions, columns);
+            const int64_t offset = (walk.y0 + r) * context.width + walk.x0 + first;
+            uint32_t* destination = context.colourbuffer + offset;
+            const float* depth = depthtest ? context.depthbuffer + offset : nullptr;
+            const int64_t grouped = count & ~int64_t(3);
+            for (int64_t g = 0; g < grouped; g += 4) {
+                uint32_t* at = destination + g;
+                simd::i4 pass = _mm_set1_epi32(-1);
+                if constexpr (depthtest) {
+                    pass = simd::depthpasses(z, _mm_loadu_ps(depth + g));
+                    if (simd::lanebits(pass) == 0) continue;  // hidden: no source read
+                }
+                const simd::i4 d = readsdestination<blend> || depthtest ? simd::loadunaligned(at) : _mm_setzero_si128();
+                simd::i4 fresh = spritegroup<op, blend>(gather(source, columns + g), d, k);
+                if constexpr (depthtest) fresh = simd::merge(pass, fresh, d);
+                simd::storeunaligned(at, fresh);
             }
-            const simd::i4 d = readsdestination<blend> || depthtest ? simd::loadunaligned(at) : _mm_setzero_si128();
-            simd::i4 fresh = spritegroup<op, blend>(gather(source, walk.srcx0, _mm_cvttps_epi32(positions), lastcolumn), d, k);
-            if constexpr (depthtest) fresh = simd::merge(pass, fresh, d);
-            simd::storeunaligned(at, fresh);
-        }
-        for (int64_t i = 4 * groups; i < walk.cols; ++i) {
-            if constexpr (depthtest) {
-                if (record.z > depth[i]) continue;  // NaN on either side draws here
+            for (int64_t i = grouped; i < count; ++i) {
+                if constexpr (depthtest) {
+                    if (record.z > depth[i]) continue;  // NaN on either side draws here
+                }
+                destination[i] = spritepixel<op, blend>(source[columns[i]], destination[i], k);
             }
-            // The plain depth members take the tail column by one division by the ratio.
-            const float position = depthtest && op == colourop::plain ? float(i) / walk.ratio : float(i) * walk.stepx;
-            const uint32_t s = source[sourceindex(walk.srcx0, truncate(position), lastcolumn)];
-            destination[i] = spritepixel<op, blend>(s, destination[i], k);
         }
     }
 }

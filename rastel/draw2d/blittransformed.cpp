@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/sprite.h"
@@ -97,13 +98,16 @@ void cutrun(int64_t c, int64_t s, int64_t limit, int64_t& first, int64_t& end) {
 }
 
 int signof(int64_t s) { return s < 0 ? 0 : s == 0 ? 1 : 2; }
+// u's case adds 3: one texel per pixel along a row of fixed v, where the
+// texels of four pixels lie side by side.
+int ucase(int64_t dudx, int64_t dvdx) { return dudx == 4096 && dvdx == 0 ? 3 : signof(dudx); }
 
 struct transformmode {
     colourop op;
     blendmode blend;
-    int usign, vsign;  // 0 negative, 1 zero, 2 positive
+    int usign, vsign;  // 0 negative, 1 zero, 2 positive; usign 3 as ucase says
     using word = modeword<transformmode, modefield<&transformmode::op, 5>, modefield<&transformmode::blend, 3>,
-                          modefield<&transformmode::usign, 3>, modefield<&transformmode::vsign, 3>>;
+                          modefield<&transformmode::usign, 4>, modefield<&transformmode::vsign, 3>>;
 };
 
 // The row walk of one sign case; masked limits each run to its row's span.
@@ -123,12 +127,30 @@ void walk(const sprite& image, const transformrecord& record, const transformset
             end = std::min(end, span.end - t.col0);
         }
         const int64_t ur = t.ustart + r * t.dudy, vr = t.vstart + r * t.dvdy;
-        cutrun<usign - 1>(ur, t.dudx, ulimit, first, end);
+        cutrun<std::min(usign, 2) - 1>(ur, t.dudx, ulimit, first, end);
         cutrun<vsign - 1>(vr, t.dvdx, vlimit, first, end);
         if (end <= first) continue;
         int64_t u = ur + first * t.dudx, v = vr + first * t.dvdx;
         uint32_t* destination = context.colourbuffer + (t.row0 + r) * context.width + t.col0;
-        for (int64_t i = first; i < end; ++i) {
+        auto texel = [&](int64_t step) -> const uint32_t& {
+            return image.pixels[((v + step * t.dvdx) >> 12) * t.width + ((u + step * t.dudx) >> 12)];
+        };
+        if constexpr (usign == 3 && op == colourop::plain && blend == blendmode::copy) {
+            std::memcpy(destination + first, &texel(0), size_t(end - first) * 4);  // the texels as they are
+            continue;
+        }
+        int64_t i = first;
+        // Four texels fetched, then blended as four single pixels.
+        for (; i + 4 <= end; i += 4) {
+            const simd::i4 s = usign == 3 ? simd::loadunaligned(&texel(0))
+                                          : _mm_set_epi32(int32_t(texel(3)), int32_t(texel(2)), int32_t(texel(1)),
+                                                          int32_t(texel(0)));
+            const simd::i4 d = readsdestination<blend> ? simd::loadunaligned(destination + i) : _mm_setzero_si128();
+            simd::storeunaligned(destination + i, spritepixelsfour<op, blend>(s, d, k));
+            if constexpr (usign != 1) u += 4 * t.dudx;
+            if constexpr (vsign != 1) v += 4 * t.dvdx;
+        }
+        for (; i < end; ++i) {
             destination[i] = spritepixel<op, blend>(image.pixels[(v >> 12) * t.width + (u >> 12)], destination[i], k);
             if constexpr (usign != 1) u += t.dudx;
             if constexpr (vsign != 1) v += t.dvdx;
@@ -150,7 +172,7 @@ void drawtransformed(colourop op, blendmode blend, const sprite& image, const tr
     const rendercontext& context = *currentcontext;
     transformsetup t;
     if (!t.set(image, record, context)) return;
-    choosemember<transformmode, transformmembers<masked>>({op, blend, signof(t.dudx), signof(t.dvdx)})(
+    choosemember<transformmode, transformmembers<masked>>({op, blend, ucase(t.dudx, t.dvdx), signof(t.dvdx)})(
         image, record, t, context);
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
+#include "rastel/canvas/fillrun.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/raster/blendrules.h"
@@ -28,6 +30,10 @@ void fillrow(rendercontext& c, int64_t row, int64_t left, int64_t right, float z
     uint32_t* pixels = c.colourbuffer + row * c.width + left;
     const float* depths = depthtest ? c.depthbuffer + row * c.width + left : nullptr;
     const int64_t count = right - left + 1;
+    if constexpr (!depthtest && std::is_same_v<Rule, blendrule<fillcopy>>) {
+        fillrun(pixels, count, rule.colour);  // a copied row is a filled run
+        return;
+    }
     const __m128 depth = _mm_set1_ps(z);
     int64_t i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -127,8 +133,7 @@ void fillspanmask(rendercontext& context, uint32_t colour, const spanmask& mask,
         const maskspan span = mask.span(static_cast<int32_t>(k), x);
         const int64_t start = std::max<int64_t>(span.start, context.clipleft);
         const int64_t end = std::min<int64_t>(span.end, context.clipright);
-        uint32_t* pixels = context.colourbuffer + (y + k) * context.width;
-        for (int64_t column = start; column < end; ++column) pixels[column] = colour;
+        if (end > start) fillrun(context.colourbuffer + (y + k) * context.width + start, end - start, colour);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
+#include "rastel/canvas/fillrun.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/raster/blendrules.h"
@@ -29,6 +31,10 @@ void drawrun(rendercontext& c, int64_t along, int64_t across, int64_t length, ui
     withblendrule(colour, blend, [&](auto rule) {
         const int64_t step = vertical ? c.width : 1;
         uint32_t* pixel = c.colourbuffer + (vertical ? along * c.width + across : across * c.width + along);
+        if constexpr (!vertical && std::is_same_v<decltype(rule), blendrule<fillcopy>>) {
+            fillrun(pixel, length, rule.colour);  // a copied row is a filled run
+            return;
+        }
         for (int64_t i = 0; i < length; ++i, pixel += step) *pixel = rule(*pixel);
     });
 }

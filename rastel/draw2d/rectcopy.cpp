@@ -8,24 +8,57 @@
 
 namespace rastel {
 
+namespace {
+
+// Copies moving up to this many bytes in all take ordinary stores: they fit
+// in a core's inner caches, where streaming stores would send them round
+// memory and be slower than plain copies. Larger ones stream.
+constexpr int64_t cachedcopybytes = int64_t(1) << 20;
+
+template <bool streaming>
+void copyrectwith(const uint32_t* source, uint32_t* destination, int32_t sourcestride, int32_t destinationstride,
+                  int32_t srcx, int32_t srcy, int32_t dstx, int32_t dsty, int32_t width, int32_t height) {
+    for (int64_t r = 0; r < height; ++r)
+        copywords<streaming>(destination + (dsty + r) * destinationstride + dstx,
+                             source + (srcy + r) * sourcestride + srcx, width);
+}
+
+template <bool streaming>
+void copyrectpairwith(const uint32_t* sourcea, const uint32_t* sourceb, uint32_t* destinationa,
+                      uint32_t* destinationb, int32_t sourcestride, int32_t destinationstride, int32_t srcx,
+                      int32_t srcy, int32_t dstx, int32_t dsty, int32_t width, int32_t height) {
+    for (int64_t r = 0; r < height; ++r) {
+        const int64_t from = (srcy + r) * sourcestride + srcx, to = (dsty + r) * destinationstride + dstx;
+        copywords<streaming>(destinationa + to, sourcea + from, width);
+        copywords<streaming>(destinationb + to, sourceb + from, width);
+    }
+}
+
+bool streams(int64_t buffers, int32_t width, int32_t height) {
+    return buffers * 4 * width * height > cachedcopybytes;
+}
+
+}  // namespace
+
 void copyrect(const uint32_t* source, uint32_t* destination, int32_t sourcestride, int32_t destinationstride,
               int32_t srcx, int32_t srcy, int32_t dstx, int32_t dsty, int32_t width, int32_t height) {
-    if (width <= 0) return;
-    for (int64_t r = 0; r < height; ++r)
-        streamcopy(destination + (dsty + r) * destinationstride + dstx, source + (srcy + r) * sourcestride + srcx,
-                   width);
+    if (width <= 0 || height <= 0) return;
+    if (!streams(1, width, height))
+        return copyrectwith<false>(source, destination, sourcestride, destinationstride, srcx, srcy, dstx, dsty,
+                                   width, height);
+    copyrectwith<true>(source, destination, sourcestride, destinationstride, srcx, srcy, dstx, dsty, width, height);
     _mm_sfence();
 }
 
 void copyrectpair(const uint32_t* sourcea, const uint32_t* sourceb, uint32_t* destinationa, uint32_t* destinationb,
                   int32_t sourcestride, int32_t destinationstride, int32_t srcx, int32_t srcy, int32_t dstx,
                   int32_t dsty, int32_t width, int32_t height) {
-    if (width <= 0) return;
-    for (int64_t r = 0; r < height; ++r) {
-        const int64_t from = (srcy + r) * sourcestride + srcx, to = (dsty + r) * destinationstride + dstx;
-        streamcopy(destinationa + to, sourcea + from, width);
-        streamcopy(destinationb + to, sourceb + from, width);
-    }
+    if (width <= 0 || height <= 0) return;
+    if (!streams(2, width, height))
+        return copyrectpairwith<false>(sourcea, sourceb, destinationa, destinationb, sourcestride,
+                                       destinationstride, srcx, srcy, dstx, dsty, width, height);
+    copyrectpairwith<true>(sourcea, sourceb, destinationa, destinationb, sourcestride, destinationstride, srcx,
+                           srcy, dstx, dsty, width, height);
     _mm_sfence();
 }
 

@@ -1,6 +1,7 @@
 // Raw copies of rectangles between a context's bound target and a sprite
-// and/or a depth target: 32-bit words moved unchanged with streaming stores,
-// colour and depth in one pass when both are asked for.
+// and/or a depth target: 32-bit words moved unchanged, with streaming stores
+// once a copy outgrows the caches, colour and depth in one pass when both are
+// asked for.
 #pragma once
 #include <cstdint>
 

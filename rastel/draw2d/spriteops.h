@@ -17,6 +17,7 @@
 // group whose other lanes are ignored.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "rastel/draw2d/blitrecord.h"
 #include "rastel/util/simd/simd.h"
@@ -93,6 +94,13 @@ RASTER_ALWAYS_INLINE inline simd::i4 spritegroup(simd::i4 s, simd::i4 d, const c
     return combine<blend, 256>(transform<op>(s, k), d);
 }
 
+// Four pixels, each exactly as spritepixel makes it (the single-pixel
+// weight), for the draws defined pixel by pixel.
+template <colourop op, blendmode blend>
+RASTER_ALWAYS_INLINE inline simd::i4 spritepixelsfour(simd::i4 s, simd::i4 d, const colourterms& k) {
+    return combine<blend, 255>(transform<op>(s, k), d);
+}
+
 // One pixel: the single-pixel weight for alphablend.
 template <colourop op, blendmode blend>
 RASTER_ALWAYS_INLINE inline uint32_t spritepixel(uint32_t s, uint32_t d, const colourterms& k) {
@@ -103,6 +111,10 @@ RASTER_ALWAYS_INLINE inline uint32_t spritepixel(uint32_t s, uint32_t d, const c
 // alignment needed), then the last n mod 4 one at a time.
 template <colourop op, blendmode blend>
 RASTER_ALWAYS_INLINE inline void spriterun(uint32_t* destination, const uint32_t* source, int64_t n, const colourterms& k) {
+    if constexpr (op == colourop::plain && blend == blendmode::copy) {
+        std::memcpy(destination, source, size_t(n) * 4);  // the stored words as they are
+        return;
+    }
     int64_t i = 0;
     for (; i + 4 <= n; i += 4) {
         const simd::i4 d = readsdestination<blend> ? simd::loadunaligned(destination + i) : _mm_setzero_si128();

@@ -226,3 +226,35 @@ TEST_F(ScaledTest, PlainDepthMembersTakeTheTailColumnByTheRatio) {
         EXPECT_EQ(expected, pixels()) << "sw " << found_sw << " dw " << found_dw << " op " << op;
     }
 }
+
+// Rows of more than 1024 drawn columns are looked up part by part.
+class WideScaledTest : public targetfixture {};
+
+TEST_F(WideScaledTest, RowsWiderThanOneLookupPartMatchTheReference) {
+    constexpr int32_t width = 2600, height = 3;
+    guardedblock block(int64_t(width) * height), depthblock(int64_t(width) * height);
+    sprite target = over(block.data(), width, height);
+    depthtarget depth{width, height, reinterpret_cast<float*>(depthblock.data())};
+    context->bindsprite(&target, &depth);
+    std::mt19937 random(91);
+    std::vector<uint32_t> stored = randomwords(7 * 3, random());
+    sprite image{0, 0, 0, 0, 7, 3, 7, stored.data()};
+    std::vector<float> stored_depth(size_t(width) * height);
+    for (auto& d : stored_depth) d = random() % 4 == 0 ? 0.25f : 0.75f;
+    std::memcpy(depthblock.data(), stored_depth.data(), stored_depth.size() * 4);
+    const clipbox clip{5, 0, width - 1, height};
+    context->setclip(clip.left, clip.top, clip.right, clip.bottom);
+    // 2,586 and 2,587 drawn columns: three parts, the last with a tail of 2 or 3.
+    for (int32_t drawnwidth : {2589, 2590})
+        for (bool withdepth : {false, true})
+            for (int op : {spriteref::plain, spriteref::modulate}) {
+                const blitrecord record{2, 0, 0.5f, 0x80C0A060u, drawnwidth, height};
+                std::vector<uint32_t> expected = randomwords(size_t(width) * height, random());
+                std::memcpy(block.data(), expected.data(), expected.size() * 4);
+                (withdepth ? chooseblitspritescaleddepth : chooseblitspritescaled)(op, 1)(image, record);
+                referencescaled(expected, withdepth ? &stored_depth : nullptr, width, clip, image, record, op, 1);
+                ASSERT_EQ(expected, std::vector<uint32_t>(block.data(), block.data() + width * height))
+                    << drawnwidth << " " << withdepth << " op " << op;
+                ASSERT_TRUE(block.guardsintact() && depthblock.guardsintact());
+            }
+}

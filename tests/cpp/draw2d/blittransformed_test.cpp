@@ -113,6 +113,30 @@ TEST_F(TransformedTest, EveryMemberMatchesTheBruteForceReference) {
     EXPECT_EQ(nullptr, chooseblitspritetransformed(5, 0));
 }
 
+TEST_F(TransformedTest, UnscaledUnturnedRowsMatchTheReferenceInEveryMember) {
+    // Power-of-two sizes make the steps exactly one texel: the rows read
+    // texels side by side. Whole and half-pixel corners, clipped and not.
+    std::mt19937 random(4343);
+    const clipbox clips[] = {{0, 0, width, height}, {5, 4, 33, 22}};
+    for (int op = 0; op < 5; ++op)
+        for (int mode = 0; mode < 3; ++mode)
+            for (int round = 0; round < 4; ++round) {
+                const int32_t w = round % 2 == 0 ? 16 : 32, h = round % 2 == 0 ? 8 : 4;
+                std::vector<uint32_t> stored = randomwords(size_t(w) * h, random());
+                const sprite image{0, 0, 0, 0, w, h, w, stored.data()};
+                const float x = round < 2 ? 3.0f : 2.5f, y = round < 2 ? 6.0f : 5.5f;
+                const transformrecord record{x, x + float(w), x, y, y, y + float(h), uint32_t(random()), nullptr, 0, 0};
+                const clipbox clip = clips[round % 2];
+                std::vector<uint32_t> expected = randomwords(size_t(width) * height, random());
+                fill(expected);
+                context->setclip(clip.left, clip.top, clip.right, clip.bottom);
+                chooseblitspritetransformed(op, mode)(image, record);
+                referencetransformed(expected, width, clip, image, record, op, mode);
+                ASSERT_EQ(expected, pixels()) << "op " << op << " blend " << mode << " round " << round;
+                ASSERT_TRUE(block.guardsintact());
+            }
+}
+
 TEST_F(TransformedTest, WorkedExamples) {
     auto draw = [&](const sprite& s, float x0, float y0, float x1, float y1, float x2, float y2) {
         std::fill(block.data(), block.data() + width * height, 0u);
