@@ -67,15 +67,20 @@ void HeapLookup(benchmark::State& state) {
 }
 
 // Every other buffer freed, then one request that only fits after sliding the
-// survivors down. Timed by hand around the compacting request alone.
+// survivors down. Timed by hand around the compacting request alone. The
+// buffers are written when allocated, as the peer's bytes are: a fresh arena's
+// pages would otherwise be first touched, and faulted in, by the compaction.
 void HeapCompaction(benchmark::State& state) {
     const unsigned int count = static_cast<unsigned int>(state.range(0));
     const unsigned int capacity = count * smallsize;
     for (auto _ : state) {
         NativeHeap heap(capacity);
-        std::vector<unsigned int> ids;
-        for (unsigned int i = 0; i < count; ++i) ids.push_back(heap.allocateBuffer(smallsize, false));
-        for (unsigned int i = 0; i < count; i += 2) heap.deallocateBuffer(ids[i]);
+        for (unsigned int i = 0; i < count; ++i) heap.allocateBuffer(smallsize, true);
+        // Freed through the records: by ID each free would search a bucket of
+        // count / 128 records, and the set-up would outlast the run.
+        std::vector<NativeHeap::NativeBuffer*> records;
+        for (auto it = heap.buffers.iterator(); it.current != nullptr; it.next()) records.push_back(it.element());
+        for (unsigned int i = 0; i < count; i += 2) heap.deallocateBuffer(records[i]);
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(heap.allocateBuffer(smallsize, false));
         const auto end = std::chrono::steady_clock::now();

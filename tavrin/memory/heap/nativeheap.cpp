@@ -63,28 +63,52 @@ void NativeHeap::deallocateBuffer(NativeBuffer* buffer) {
     spare.addToEnd(buffer);  // leaves the buffer list
 }
 
+namespace {
+
+// Moves bytes from source down to target (target < source), possibly onto
+// their own old bytes. Short runs, the common case of a heap of small
+// buffers, are copied here rather than through a call: front to back in
+// 16-byte steps, each read before anything at or above it is written.
+__attribute__((always_inline)) inline void slidedown(unsigned char* target, const unsigned char* source, size_t bytes) {
+    if (bytes > 64) [[unlikely]] {
+        std::memmove(target, source, bytes);
+        return;
+    }
+    size_t i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        unsigned char step[16];
+        std::memcpy(step, source + i, 16);
+        std::memcpy(target + i, step, 16);
+    }
+    for (; i < bytes; ++i) target[i] = source[i];
+}
+
+}  // namespace
+
 // Buffers are in address order, so each moves down (or stays) and is moved at
-// most once. Adjacent buffers move together, one memmove per run, and a run is
+// most once. Adjacent buffers move together, one slide per run, and a run is
 // moved before the next is read: its new place ends at or below the next
-// run's old start. memmove because a run may slide over its own old bytes.
-__attribute__((noinline, cold)) void NativeHeap::compact() {
+// run's old start. Not cold: with many buffers this loop is the heap's
+// longest operation.
+__attribute__((noinline)) void NativeHeap::compact() {
     unsigned char* runsource = base;
     unsigned char* runtarget = base;
+    unsigned char* place = base;
     size_t runbytes = 0;
-    cursor = base;
     for (auto it = buffers.iterator(); it.current != nullptr; it.next()) {
         NativeBuffer* buffer = it.element();
         if (buffer->address != runsource + runbytes) {
-            if (runtarget != runsource) std::memmove(runtarget, runsource, runbytes);
+            if (runtarget != runsource) slidedown(runtarget, runsource, runbytes);
             runsource = buffer->address;
-            runtarget = cursor;
+            runtarget = place;
             runbytes = 0;
         }
-        buffer->address = cursor;
+        buffer->address = place;
         runbytes += buffer->size;
-        cursor += buffer->size;
+        place += buffer->size;
     }
-    if (runtarget != runsource) std::memmove(runtarget, runsource, runbytes);
+    if (runtarget != runsource) slidedown(runtarget, runsource, runbytes);
+    cursor = place;
 }
 
 }  // namespace tavrin::memory::heap
