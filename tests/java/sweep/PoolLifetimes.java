@@ -46,8 +46,10 @@ public final class PoolLifetimes {
         for (String victim : List.of("source", "target", "spare"))
             for (String action : List.of("destroy", "rebuild", "release", "destroypool"))
                 SEQUENCES.put("copy:" + victim + ":" + action, run -> run.copyGrowth(victim, action));
-        for (String action : List.of("destroy", "rebuild", "release", "destroypool"))
+        for (String action : List.of("destroy", "rebuild", "release", "destroypool")) {
             SEQUENCES.put("tile:" + action, run -> run.tileInfo(action));
+            SEQUENCES.put("tiledraw:" + action, run -> run.tileDraw(action));
+        }
     }
 
     private final String name;
@@ -261,6 +263,37 @@ public final class PoolLifetimes {
         context.o(0);
     }
 
+    /** The whole tile as two triangles in texture 5, whose description and texels the cache lacks. */
+    static void texturedTile(na ground, int row, int column) {
+        int[] xs = {0, 128, 128, 0, 128, 0}, zs = {0, 0, 128, 0, 128, 128};
+        ground.NA(row, column, xs, null, zs, null, new int[] {100, 100, 100, 100, 100, 100}, null,
+                new int[] {5, 5, 5, 5, 5, 5}, null, 0, 0, 0, true);
+    }
+
+    /** The action on the ground or its pool, inside a callback: refused. */
+    void refusedOnGround(String action, na ground, fa pool) {
+        switch (action) {
+            case "destroy" -> refused("na.o", IN_USE, () -> ground.o(0));
+            case "rebuild" -> refused("na.b", IN_USE,
+                    () -> ground.b(0, pool, 2, 2, new int[3][3], new int[3][3], 128, 0, 0));
+            case "release" -> refused("fa.a", null, pool::a);
+            default -> refused("fa.o", null, () -> pool.o(0));
+        }
+    }
+
+    /** The ground and its pool are there, and the ground takes and draws another tile. */
+    void groundWorks(na ground, fa pool, sa state) {
+        expect(ground.nativeid != 0 && pool.nativeid != 0, "the ground or its pool went");
+        calls++;
+        try {
+            texturedTile(ground, 2, 2);
+            ground.DA(0, 0, 7);
+            sa.ka(state.nativeid, ground.nativeid, 2, 2);
+        } catch (RuntimeException e) {
+            fail("the ground is broken: " + e);
+        }
+    }
+
     /**
      * na.NA on a textured tile: the texture's missing description is asked of
      * Java, which destroys, rebuilds or lets the pool of the ground go. Each
@@ -269,36 +302,55 @@ public final class PoolLifetimes {
     void tileInfo(String action) {
         ia context = context();
         fa pool = pool(1 << 16);
+        sa state = new sa();
+        state.S(0, 0, 0, 0, 0);
         na ground = SweepObjects.ground(pool);
         int[] asked = {0};
         context.onTextureInfoRequest = id -> {
-            if (asked[0]++ > 0) return false;
-            switch (action) {
-                case "destroy" -> refused("na.o", IN_USE, () -> ground.o(0));
-                case "rebuild" -> refused("na.b", IN_USE,
-                        () -> ground.b(0, pool, 2, 2, new int[3][3], new int[3][3], 128, 0, 0));
-                case "release" -> refused("fa.a", null, pool::a);
-                default -> refused("fa.o", null, () -> pool.o(0));
-            }
+            if (asked[0]++ == 0) refusedOnGround(action, ground, pool);
             return false;
         };
-        int[] xs = {0, 128, 128, 0, 128, 0}, zs = {0, 0, 128, 0, 128, 128};
-        int[] colours = {100, 100, 100, 100, 100, 100}, textures = {5, 5, 5, 5, 5, 5};
         calls++;
-        ground.NA(1, 1, xs, null, zs, null, colours, null, textures, null, 0, 0, 0, true);
+        texturedTile(ground, 1, 1);
         expect(asked[0] > 0, "the tile asked for no description");
         context.onTextureInfoRequest = null;
-        expect(ground.nativeid != 0 && pool.nativeid != 0, "the ground or its pool went");
-        calls++;
-        try {
-            ground.NA(2, 2, xs, null, zs, null, colours, null, textures, null, 0, 0, 0, true);
-            ground.DA(0, 0, 7);
-            ground.l();
-        } catch (RuntimeException e) {
-            fail("the ground is broken: " + e);
-        }
+        groundWorks(ground, pool, state);
         ground.o(0);
         pool.o(0);
+        state.ua(state.nativeid, 0);
+        context.o(0);
+    }
+
+    /**
+     * sa.ka draws a textured tile in view: the missing texels are asked of
+     * Java, which destroys, rebuilds or lets the pool of the ground go. Each
+     * is refused and the ground works.
+     */
+    void tileDraw(String action) {
+        ia context = context();
+        fa pool = pool(1 << 16);
+        sa state = new sa();
+        state.S(0, 0, 0, 0, 0);
+        na ground = SweepObjects.ground(pool);
+        texturedTile(ground, 2, 1);
+        // Depth 0..1, an overhead camera on tile (2, 1): its square fills the canvas.
+        context.pa(0, 0, 64, 48);
+        context.UA(0f, 1f);
+        context.BA(new float[] {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+        context.AA(new float[] {1 / 64f, 0, 0, 0, 0, 0, 0, 0, 0, -1 / 64f, 0, 0, -5, 3, 0.5f, 1});
+        int[] asked = {0};
+        context.onTextureRequest = id -> {
+            if (asked[0]++ == 0) refusedOnGround(action, ground, pool);
+            return false;
+        };
+        calls++;
+        sa.ka(state.nativeid, ground.nativeid, 2, 1);
+        expect(asked[0] > 0, "the draw asked for no texels");
+        context.onTextureRequest = null;
+        groundWorks(ground, pool, state);
+        ground.o(0);
+        pool.o(0);
+        state.ua(state.nativeid, 0);
         context.o(0);
     }
 }
