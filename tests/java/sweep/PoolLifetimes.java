@@ -43,8 +43,10 @@ public final class PoolLifetimes {
             SEQUENCES.put("released:" + table, run -> run.staleSweep(table, false));
             SEQUENCES.put("destroyed:" + table, run -> run.staleSweep(table, true));
         }
+        // The source's pool is the one asking for room, which refuses to go on its own.
         for (String victim : List.of("source", "target", "spare"))
-            for (String action : List.of("destroy", "rebuild", "release", "destroypool"))
+            for (String action : victim.equals("source") ? List.of("destroy", "rebuild")
+                                                          : List.of("destroy", "rebuild", "release", "destroypool"))
                 SEQUENCES.put("copy:" + victim + ":" + action, run -> run.copyGrowth(victim, action));
         for (String action : List.of("destroy", "rebuild", "release", "destroypool")) {
             SEQUENCES.put("tile:" + action, run -> run.tileInfo(action));
