@@ -25,7 +25,9 @@ const T& drawingset(JNIEnv* env, jobject self) {
 
 // A null `ua` object raises NullPointerException; a released mask (0)
 // leaves the draw unmasked.
-const spanmask* maskof(JNIEnv* env, jobject mask) { return needsdata(getnativeid<javaclass::ua, spanmask>(env, mask)); }
+const spanmask* maskof(JNIEnv* env, jobject mask) {
+    return needsdata(getnativeid<javaclass::ua, spanmask>(env, mask));
+}
 
 template <class javaclass, class T>
 void destroy(JNIEnv* env, jobject self) {
