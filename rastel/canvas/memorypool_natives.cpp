@@ -10,11 +10,14 @@ using namespace rastel;
 
 namespace {
 
-// A pool in the middle of its own callback must not lose its arena.
+// A pool in the middle of its own callback, or whose objects a native in
+// progress is using, must not lose its arena.
 memorypool* takepool(JNIEnv* env, jobject self) {
     memorypool* pool = getnativeid<javaclass::fa, memorypool>(env, self);
     if (pool != nullptr && pool->incallback())
         throw new IllegalStateException("memory pool is asking for space");
+    if (pool != nullptr && pool->inuse())
+        throw new IllegalStateException("memory pool is in use by a native in progress");
     return pool;
 }
 

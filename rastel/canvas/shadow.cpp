@@ -79,6 +79,7 @@ void fillbytetriangle(uint8_t* map, int32_t stride, int32_t maprows, int32_t row
 
 shadow::shadow(memorymanager* owner_, int32_t columns, int32_t rows)
     : owner(owner_), width(0), height(0), originx(0), originz(0), endx(0), endz(0) {
+    joinstorage(pool, owner);
     if (columns < 0 || rows < 0) throw new IllegalArgumentException("Negative shadow size");
     int64_t size = static_cast<int64_t>(columns) * rows;
     if (size > INT32_MAX) throw new OutOfMemory("native(SIA)");

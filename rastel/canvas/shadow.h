@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rastel/util/memorymanager/allocatedmemory.h"
+#include "rastel/util/memorymanager/poolstorage.h"
 
 namespace rastel {
 
@@ -39,6 +40,7 @@ struct shadow {
     int32_t endx;      // originx + width, kept for the makers
     int32_t endz;      // originz + height
     allocatedmemory bytes;
+    pooluse pool;      // owner's storage record
 };
 
 // The triangle fill behind shadow::filltriangle, on a map of `rows` rows of

@@ -9,7 +9,9 @@ using namespace rastel;
 
 extern "C" JNIEXPORT void JNICALL Java_u_o(JNIEnv* env, jobject object, jint) {
     nativeframe(env, [&] {
-        delete getnativeid<javaclass::u, shadow>(env, object);
+        shadow* old = getnativeid<javaclass::u, shadow>(env, object);
+        refuseinuse(old);
+        delete old;
         setnativeid<javaclass::u>(env, object, nullptr);
     });
 }

@@ -26,13 +26,14 @@ struct glyph {
 
 struct glyphset {
     memorymanager* manager;
+    pooluse pool;                 // manager's storage record
     allocatedmemoryarray images;  // one block of bytes per glyph
     allocatedmemory widths;       // int32 per glyph
     allocatedmemory heights;
     allocatedmemory yoffsets;
     allocatedmemory xoffsets;
 
-    explicit glyphset(memorymanager* owner) : manager(owner) {}
+    explicit glyphset(memorymanager* owner) : manager(owner) { joinstorage(pool, owner); }
     // Releases xoffsets, yoffsets, heights, widths, then the images.
     ~glyphset();
     glyphset(const glyphset&) = delete;

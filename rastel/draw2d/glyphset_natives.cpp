@@ -25,12 +25,16 @@ const T& drawingset(JNIEnv* env, jobject self) {
 
 // A null `ua` object raises NullPointerException; a released mask (0)
 // leaves the draw unmasked.
-const spanmask* maskof(JNIEnv* env, jobject mask) { return getnativeid<javaclass::ua, spanmask>(env, mask); }
+const spanmask* maskof(JNIEnv* env, jobject mask) {
+    return needsdata(getnativeid<javaclass::ua, spanmask>(env, mask));
+}
 
 template <class javaclass, class T>
 void destroy(JNIEnv* env, jobject self) {
     nativeframe(env, [&] {
-        delete getnativeid<javaclass, T>(env, self);
+        T* old = getnativeid<javaclass, T>(env, self);
+        refuseinuse(old);
+        delete old;
         setnativeid<javaclass>(env, self, nullptr);
     });
 }

@@ -15,6 +15,7 @@ namespace rastel {
 template <class javaclass, class T>
 void replacenativeid(JNIEnv* env, jobject self, std::unique_ptr<T> built) {
     T* old = getnativeid<javaclass, T>(env, self);
+    if constexpr (pooledobject<T>) refuseinuse(old);
     setnativeid<javaclass>(env, self, built.get());
     built.release();
     delete old;

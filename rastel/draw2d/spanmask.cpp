@@ -9,6 +9,7 @@ namespace rastel {
 spanmask::spanmask(memorymanager& manager, int32_t maskwidth, int32_t maskheight,
                    arrayelements<jint, pinmode::abort>& rowstarts, arrayelements<jint, pinmode::abort>& rowlengths)
     : width(0), height(0) {
+    joinstorage(pool, &manager);
     rowstart = copyjavaarray(rowstarts, manager);
     rowlength = copyjavaarray(rowlengths, manager);
     width = maskwidth;

@@ -32,6 +32,7 @@ struct spanmask {
     int32_t height;
     allocatedmemory rowstart;   // int32 per row: first column, relative to the mask's left edge
     allocatedmemory rowlength;  // int32 per row: pixels in the span; 0 or less lets nothing through
+    pooluse pool;               // the storage record of the manager of both arrays
 
     // Copies both pinned arrays into the manager (a null array gives no
     // entries). An allocation that fails releases what was copied.

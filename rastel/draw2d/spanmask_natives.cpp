@@ -28,7 +28,9 @@ JNIEXPORT void JNICALL Java_ua_R(JNIEnv* env, jobject self, jint, jobject pool, 
 
 JNIEXPORT void JNICALL Java_ua_o(JNIEnv* env, jobject self, jint) {
     nativeframe(env, [&] {
-        delete getnativeid<javaclass::ua, spanmask>(env, self);
+        spanmask* old = getnativeid<javaclass::ua, spanmask>(env, self);
+        refuseinuse(old);
+        delete old;
         setnativeid<javaclass::ua>(env, self, nullptr);
     });
 }

@@ -46,6 +46,7 @@ ground::ground(memorymanager* memory_, int32_t width_, int32_t height_, const in
       tilesize(1),
       tileshift(0),
       flags(flags_) {
+    joinstorage(pool, memory);
     const int32_t vertices = elementcount((static_cast<int64_t>(width) + 1) * (static_cast<int64_t>(height) + 1));
     heights = memory->allocatearray<4, 4>(vertices);
     normals = memory->allocatearray<16, 16>(vertices);

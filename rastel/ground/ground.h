@@ -30,6 +30,7 @@
 #include "rastel/ground/lightnode.h"
 #include "rastel/util/memorymanager/alignedbuffer.h"
 #include "rastel/util/memorymanager/allocatedmemory.h"
+#include "rastel/util/memorymanager/poolstorage.h"
 
 namespace rastel {
 
@@ -187,6 +188,7 @@ public:
     allocatedmemory shadowatlas;       // the strip being filled; empty before the first square
     int32_t atlascolumn = 0;           // next free column in it
     memorymanager* memory;
+    pooluse pool;                      // memory's storage record
     int32_t width, height;             // tiles along x and along z
     int32_t tilesize;                  // 1 << tileshift world units
     int32_t tileshift;

@@ -136,14 +136,14 @@ JNIEXPORT void JNICALL Java_na_DA(JNIEnv* env, jobject self, jint row, jint colu
 JNIEXPORT void JNICALL Java_na_ja(JNIEnv* env, jobject self, jobject object, jint x, jint y, jint z, jint, jint) {
     nativeframe(env, [&] {
         ground& owner = requireground(env, self);
-        if (object != nullptr) owner.addshadow(getnativeid<javaclass::u, shadow>(env, object), x, y, z);
+        if (object != nullptr) owner.addshadow(needsdata(getnativeid<javaclass::u, shadow>(env, object)), x, y, z);
     });
 }
 
 JNIEXPORT void JNICALL Java_na_GA(JNIEnv* env, jobject self, jobject object, jint x, jint y, jint z, jint, jint) {
     nativeframe(env, [&] {
         ground& owner = requireground(env, self);
-        if (object != nullptr) owner.removeshadow(getnativeid<javaclass::u, shadow>(env, object), x, y, z);
+        if (object != nullptr) owner.removeshadow(needsdata(getnativeid<javaclass::u, shadow>(env, object)), x, y, z);
     });
 }
 
@@ -155,7 +155,7 @@ JNIEXPORT void JNICALL Java_na_GA(JNIEnv* env, jobject self, jobject object, jin
 JNIEXPORT jobject JNICALL Java_na_h(JNIEnv* env, jobject self, jint row, jint column, jobject given) {
     return nativeframe<jobject>(env, [&]() -> jobject {
         ground& owner = requireground(env, self);
-        shadow* givenshadow = given != nullptr ? getnativeid<javaclass::u, shadow>(env, given) : nullptr;
+        shadow* givenshadow = given != nullptr ? needsdata(getnativeid<javaclass::u, shadow>(env, given)) : nullptr;
         genericground* tile = owner.tileat(row, column);
         if (tile == nullptr) return nullptr;
         shadow* made = tile->getshadow(owner, row, column, givenshadow);

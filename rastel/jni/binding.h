@@ -9,6 +9,7 @@
 
 #include "platform/support/jnisupport.h"
 #include "rastel/jni/nativeframe.h"
+#include "rastel/jni/objectinuse.h"
 #include "rastel/util/exception/exception.h"
 
 // Tags for the bound Java classes (default package), one field identifier each.
@@ -52,11 +53,13 @@ T* getnativeid(JNIEnv* env, jobject object) {
 }
 
 // As getnativeid, but a Java object with no native object bound (never made,
-// or destroyed) also raises NullPointerException.
+// or destroyed) also raises NullPointerException. An object built in a pool
+// must still have its data, and is held in use (needsdata).
 template <class javaclass, class T>
 T& requirenativeid(JNIEnv* env, jobject object) {
     T* bound = getnativeid<javaclass, T>(env, object);
     if (bound == nullptr) throw new NullPointerException();
+    if constexpr (pooledobject<T>) needsdata(*bound);
     return *bound;
 }
 
@@ -84,6 +87,7 @@ auto makeandbind(JNIEnv* env, jobject self, Make&& make) {
 // "nativeid" to 0.
 template <class javaclass, class T, class Destroy>
 void destroyandunbind(JNIEnv* env, jobject self, T* bound, Destroy&& destroy) {
+    if constexpr (pooledobject<T>) refuseinuse(bound);
     if (bound != nullptr) destroy(bound);
     setnativeid<javaclass>(env, self, nullptr);
 }
@@ -94,10 +98,12 @@ void destroyandunbind(JNIEnv* env, jobject self, T* bound) {
 }
 
 // A handle that Java passes as a long argument; 0 raises NullPointerException.
+// An object built in a pool is looked up as by requirenativeid.
 template <class T>
 T& requirehandle(jlong handle) {
     T* object = longtopointer<T>(handle);
     if (object == nullptr) throw new NullPointerException();
+    if constexpr (pooledobject<T>) needsdata(*object);
     return *object;
 }
 

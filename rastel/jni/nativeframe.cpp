@@ -1,10 +1,31 @@
 #include "rastel/jni/nativeframe.h"
 
+#include "platform/support/always_assert.h"
+
 namespace rastel {
 
 __thread volatile int nativedepth __attribute__((tls_model("initial-exec"))) = 0;
 __thread unsigned int javamxcsr __attribute__((tls_model("initial-exec"))) = 0x1F80;
 __thread JNIEnv* pinenv = nullptr;
+__thread nativescope* innermostscope = nullptr;
+
+void nativescope::hold(const pooluse& use) {
+    ALWAYS_ASSERT(inusecount < maxinuse);
+    inuse[inusecount++] = {&use, use.storage};
+    ++use.natives;
+    if (use.storage.get() != nullptr) ++use.storage->inuse;
+}
+
+// The objects cannot have gone meanwhile: destroying one that is in use is
+// refused (objectinuse.h).
+void nativescope::letgo() {
+    for (int32_t i = 0; i < inusecount; ++i) {
+        --inuse[i].use->natives;
+        if (inuse[i].storage.get() != nullptr) --inuse[i].storage->inuse;
+        inuse[i].storage = storageref();
+    }
+    inusecount = 0;
+}
 
 void raisesystemexception(JNIEnv* env) {
     jnisupport::raise(env, "java/lang/RuntimeException", "System exception occured");

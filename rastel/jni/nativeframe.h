@@ -9,6 +9,11 @@
 // declared in the body (array pins, partly built objects) are unwound before
 // any JNI call of the error path. The native then returns the zero value.
 //
+// Objects whose arrays live in a memory pool are looked up through
+// needsdata (objectinuse.h), which marks them in use by the innermost frame
+// until it returns: Java called back meanwhile cannot destroy them or let
+// their pool's storage go.
+//
 // While the body runs, the drawing code's floating point is in force
 // (flush-to-zero, denormals-are-zero) and this thread counts as inside the
 // renderer, which the hardware-fault translation reads. The caller's MXCSR
@@ -22,6 +27,7 @@
 
 #include "platform/support/jnisupport.h"
 #include "rastel/util/exception/exception.h"
+#include "rastel/util/memorymanager/poolstorage.h"
 
 namespace rastel {
 
@@ -38,10 +44,16 @@ extern __thread unsigned int javamxcsr __attribute__((tls_model("initial-exec"))
 // array pins use; a JNIEnv is valid only on its own thread.
 extern __thread JNIEnv* pinenv;
 
+class nativescope;
+// The frame of the innermost running native on this thread; null outside.
+extern __thread nativescope* innermostscope;
+
 class nativescope {
 public:
-    nativescope(JNIEnv* env) : savedmxcsr(_mm_getcsr()), savedjavamxcsr(javamxcsr), savedenv(pinenv) {
+    nativescope(JNIEnv* env)
+        : savedmxcsr(_mm_getcsr()), savedjavamxcsr(javamxcsr), savedenv(pinenv), outer(innermostscope) {
         pinenv = env;
+        innermostscope = this;
         javamxcsr = savedmxcsr;
         _mm_setcsr(savedmxcsr | mxcsrflushtozero | mxcsrdenormalsarezero);
         std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -49,6 +61,8 @@ public:
         std::atomic_signal_fence(std::memory_order_seq_cst);
     }
     ~nativescope() {
+        if (inusecount != 0) letgo();
+        innermostscope = outer;
         std::atomic_signal_fence(std::memory_order_seq_cst);
         nativedepth = nativedepth - 1;
         std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -59,10 +73,24 @@ public:
     nativescope(const nativescope&) = delete;
     nativescope& operator=(const nativescope&) = delete;
 
+    // Counts the object as used by this native until it returns. A native
+    // looks up a few objects at most (a copy's source, target and spare).
+    void hold(const pooluse& use);
+
 private:
+    void letgo();
+
+    static constexpr int32_t maxinuse = 4;
     unsigned int savedmxcsr;
     unsigned int savedjavamxcsr;
     JNIEnv* savedenv;
+    nativescope* outer;
+    int32_t inusecount = 0;
+    // The storage as it was when held: a copy may give the object another.
+    struct heldobject {
+        const pooluse* use;
+        storageref storage;
+    } inuse[maxinuse];
 };
 
 // Wraps a call into Java made from inside a native: Java's MXCSR is back and

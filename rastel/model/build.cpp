@@ -151,6 +151,7 @@ ownedmodel buildmodel(const modelinput& in) {
     checkorderedfaces(in, order);
     ownedmodel made(createmodel());
     made->manager = in.manager;
+    joinstorage(made->pool, in.manager);
     made->build(in, order);
     return made;
 }

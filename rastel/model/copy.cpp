@@ -107,6 +107,7 @@ void model::copy(model& source, model& target, model& spare, uint32_t mask, bool
         target.functionmask = mask;
         target.flags = source.flags;
         target.manager = nullptr;
+        target.pool.storage = source.pool.storage;
         return;
     }
     copying c{source, target, spare, *source.manager};
@@ -209,6 +210,7 @@ void model::copy(model& source, model& target, model& spare, uint32_t mask, bool
     target.functionmask = mask;
     target.flags = source.flags;
     target.manager = source.manager;
+    target.pool.storage = source.pool.storage;
 }
 
 }  // namespace rastel

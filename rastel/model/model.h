@@ -34,6 +34,7 @@
 
 #include "rastel/util/simd/float4.h"
 #include "rastel/util/memorymanager/allocatedmemory.h"
+#include "rastel/util/memorymanager/poolstorage.h"
 
 namespace rastel {
 
@@ -199,6 +200,7 @@ struct alignas(16) model {
     int32_t billboardcount() const { return static_cast<int32_t>(billboards.count<sizeof(billboard)>()); }
 
     memorymanager* manager;       // holds every array; not owned; null in an empty model
+    pooluse pool;                 // manager's storage record, set with manager
     uint32_t functionmask;        // FM_ bits (functionmask.h); only narrows
     uint32_t flags;               // modelpointlit, modeloptionalfaces; other bits unread
     int32_t vertexcount;          // entries of positions; transformations walk all

@@ -18,6 +18,7 @@ JNIEXPORT void JNICALL Java_j_k(JNIEnv* env, jobject self, jint) {
 JNIEXPORT void JNICALL Java_j_o(JNIEnv* env, jobject self, jint) {
     nativeframe(env, [&] {
         model* old = getnativeid<javaclass::j, model>(env, self);
+        refuseinuse(old);
         setnativeid<javaclass::j>(env, self, nullptr);
         destroymodel(old);
     });

@@ -35,7 +35,7 @@ jobject wrapshadow(JNIEnv* env, std::unique_ptr<shadow> made) {
 // as none), a new `u` for a new shadow, null for a model without faces.
 extern "C" JNIEXPORT jobject JNICALL Java_j_p(JNIEnv* env, jobject self, jobject old) {
     return onmodel<jobject>(env, self, [&](model& m) -> jobject {
-        shadow* reuse = old != nullptr ? getnativeid<javaclass::u, shadow>(env, old) : nullptr;
+        shadow* reuse = old != nullptr ? needsdata(getnativeid<javaclass::u, shadow>(env, old)) : nullptr;
         shadow* made = getshadow(m, reuse);
         if (made == nullptr) return nullptr;
         if (made == reuse) return old;

@@ -37,11 +37,12 @@ void memorymanager::releasestorage() {
     firstblock = lastblock = nullptr;
     if (base != nullptr) heaprelease(base);
     base = nullptr;
+    storage->released = true;
 }
 
 allocatedmemory& memorymanager::allocate(allocatedmemory& handle, int32_t size, uint32_t alignment) {
     if (base == nullptr) [[unlikely]]
-        throw new IllegalStateException("memory pool was released");
+        throw new IllegalStateException(storagereleasedtext);
     ALWAYS_ASSERT(handle.isnull());
     ALWAYS_ASSERT(size >= 0);
     ALWAYS_ASSERT(ispoweroftwo(alignment) && alignment <= arenaalignment);

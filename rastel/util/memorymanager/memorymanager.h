@@ -17,6 +17,7 @@
 #include "rastel/util/exception/exception.h"
 #include "rastel/util/memorymanager/allocatedmemory.h"
 #include "rastel/util/memorymanager/memoryblock.h"
+#include "rastel/util/memorymanager/poolstorage.h"
 
 namespace rastel {
 
@@ -40,8 +41,12 @@ public:
     memorymanager& operator=(const memorymanager&) = delete;
 
     // Empties every block (their handles keep them, with null data and length
-    // 0) and frees the arena; the manager cannot allocate afterwards.
+    // 0) and frees the arena; the manager cannot allocate afterwards, and
+    // the objects built in it learn so through their storage record.
     void releasestorage();
+
+    // Natives in progress use objects built here: the storage must stay.
+    bool inuse() const { return storage->inuse != 0; }
 
     // Places a new block of `size` bytes at max(alignment, 8) and attaches the
     // empty `handle` to it. May compact or grow, moving every block. Raises
@@ -91,6 +96,7 @@ public:
     uint8_t* base = nullptr;           // the arena; null once released
     memoryblock* firstblock = nullptr; // blocks in placement (= address) order
     memoryblock* lastblock = nullptr;
+    storageref storage{new storagestate};  // shared with the objects built here
 
 private:
     uint8_t* findspace(int32_t size, uint32_t alignment);
@@ -100,5 +106,10 @@ private:
     [[gnu::cold]] void grow();
     [[noreturn, gnu::cold]] static void rejectarray(int32_t count, int64_t bytes);
 };
+
+// An object built in `manager` (null: in none) records its storage.
+inline void joinstorage(pooluse& use, const memorymanager* manager) {
+    use.storage = manager != nullptr ? manager->storage : storageref();
+}
 
 }  // namespace rastel

@@ -70,24 +70,30 @@ class SweepTest {
     }
 
     static Run child(String table) throws Exception {
-        Run run = childOnce(table);
+        String seed = System.getenv().getOrDefault("SWEEP_SEED", "19");
+        String calls = System.getenv().getOrDefault("SWEEP_CALLS", "20");
+        return child(List.of("SweepChild", table, seed, calls));
+    }
+
+    /** A child JVM running this main class and arguments, as every child of the sweep runs. */
+    static Run child(List<String> mainAndArgs) throws Exception {
+        Run run = childOnce(mainAndArgs);
         // Under a heavily loaded machine the display now and then refuses a
         // new connection while children start at once; that says nothing of
         // the natives, so such a child runs once more.
-        if (run.lines().stream().anyMatch(l -> l.contains("Can't connect to X11 window server"))) run = childOnce(table);
+        if (run.lines().stream().anyMatch(l -> l.contains("Can't connect to X11 window server")))
+            run = childOnce(mainAndArgs);
         return run;
     }
 
-    static Run childOnce(String table) throws Exception {
+    static Run childOnce(List<String> mainAndArgs) throws Exception {
         String javaHome = System.getProperty("java.home");
-        String seed = System.getenv().getOrDefault("SWEEP_SEED", "19");
-        String calls = System.getenv().getOrDefault("SWEEP_CALLS", "20");
         List<String> command = new ArrayList<>(List.of(javaHome + "/bin/java", "-Xcheck:jni", "-Xmx512m",
                 "-XX:-CreateCoredumpOnCrash", "-Djava.awt.headless=false"));
         for (String property : List.of("rastel.lib", "tavrin.lib", "quildx.lib", "gorvin.lib", "project.build"))
             command.add("-D" + property + "=" + System.getProperty(property));
-        command.addAll(List.of("-cp", System.getProperty("java.class.path"), "SweepChild", table, seed,
-                calls));
+        command.addAll(List.of("-cp", System.getProperty("java.class.path")));
+        command.addAll(mainAndArgs);
         File output = File.createTempFile("sweep", ".txt");
         try {
             // The child inherits the harness's environment: libjsig (and the

@@ -1,0 +1,358 @@
+import java.lang.reflect.Field;
+import java.lang.reflect.InvocationTargetException;
+import java.lang.reflect.Modifier;
+import java.util.ArrayList;
+import java.util.IdentityHashMap;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.Set;
+import java.util.SplittableRandom;
+
+/**
+ * Lifetime sequences around memory pools, one per child JVM (PoolLifetimeTest):
+ * every native called on objects whose pool was released or destroyed, and
+ * objects or their pool destroyed, rebuilt or released from inside a callback
+ * of a native working on them. Prints "FAIL ..." for each broken expectation
+ * and last "LIFETIME name: N calls, F failures"; exits 0 only without
+ * failures.
+ *
+ *   java PoolLifetimes released:JTable
+ */
+public final class PoolLifetimes {
+    static final String RELEASED = "memory pool was released";
+    static final String IN_USE = "object is in use by a native in progress";
+    /** Random calls per native on stale objects. */
+    static final int CALLS = 6;
+    /** The natives that destroy or (re)build their receiver: a released pool does not stop them. */
+    static final Set<String> LIFETIME = Set.of("j.k", "j.ZA", "j.o", "na.b", "na.o", "r.D", "r.o", "ea.X", "ea.o",
+            "wa.r", "wa.o", "ua.R", "ua.o", "u.o");
+    /** Calls documented to do nothing at all, without looking anything up. */
+    static final Map<String, java.util.function.Predicate<Object[]>> NO_LOOKUP = Map.of("j.ta", a -> a[2] == null);
+    /** The classes whose objects live in a pool. */
+    static final Set<Class<?>> POOLED = Set.of(j.class, na.class, r.class, ea.class, wa.class, ua.class, u.class);
+
+    static final Map<String, Sequence> SEQUENCES = new LinkedHashMap<>();
+
+    interface Sequence {
+        void run(PoolLifetimes run) throws Exception;
+    }
+
+    static {
+        for (String table : List.of("JTable", "NaTable", "SaTable", "RTable", "EaTable", "WaTable", "IaTable", "GaTable")) {
+            SEQUENCES.put("released:" + table, run -> run.staleSweep(table, false));
+            SEQUENCES.put("destroyed:" + table, run -> run.staleSweep(table, true));
+        }
+        // The source's pool is the one asking for room, which refuses to go on its own.
+        for (String victim : List.of("source", "target", "spare"))
+            for (String action : victim.equals("source") ? List.of("destroy", "rebuild")
+                                                          : List.of("destroy", "rebuild", "release", "destroypool"))
+                SEQUENCES.put("copy:" + victim + ":" + action, run -> run.copyGrowth(victim, action));
+        for (String action : List.of("destroy", "rebuild", "release", "destroypool")) {
+            SEQUENCES.put("tile:" + action, run -> run.tileInfo(action));
+            SEQUENCES.put("tiledraw:" + action, run -> run.tileDraw(action));
+        }
+    }
+
+    private final String name;
+    private int calls, failures;
+
+    private PoolLifetimes(String name) {
+        this.name = name;
+    }
+
+    public static void main(String[] args) {
+        PoolLifetimes run = new PoolLifetimes(args[0]);
+        try {
+            Sequence sequence = SEQUENCES.get(args[0]);
+            if (sequence == null) throw new IllegalArgumentException("no sequence " + args[0]);
+            Libraries.rastel();
+            sequence.run(run);
+        } catch (Throwable broken) {
+            broken.printStackTrace(System.out);
+            run.fail("the sequence broke: " + broken);
+        }
+        System.out.println("LIFETIME " + run.name + ": " + run.calls + " calls, " + run.failures + " failures");
+        System.out.flush();
+        System.exit(run.failures == 0 ? 0 : 1);
+    }
+
+    void fail(String what) {
+        failures++;
+        System.out.println("FAIL " + what);
+    }
+
+    void expect(boolean holds, String what) {
+        if (!holds) fail(what);
+    }
+
+    // -- every native on objects whose pool went
+
+    /**
+     * Each native of a table, called with the table's ordinary arguments after
+     * the pool of every object the table made was released (or destroyed).
+     * A call that reaches such an object must raise: IllegalStateException
+     * with the released pool's message, or what another argument earns first.
+     */
+    void staleSweep(String tableName, boolean destroyPool) throws Exception {
+        RastelTable table = (RastelTable) Class.forName(tableName).getDeclaredConstructor().newInstance();
+        table.setUp();
+        table.rows();
+        SplittableRandom random = new SplittableRandom(7);
+        for (SweepRow row : table.rows) {
+            Class<?>[] types = row.method.getParameterTypes();
+            boolean isStatic = Modifier.isStatic(row.method.getModifiers());
+            for (int n = 0; n < CALLS; n++) {
+                Map<Object, Boolean> stale = makeStale(table, destroyPool);
+                Object receiver = isStatic ? null : table.receivers()[0];
+                Object[] args = new Object[types.length];
+                for (int i = 0; i < types.length; i++) {
+                    Object[] choices = table.ordinaryOf(row, i, types[i], random);
+                    args[i] = choices[random.nextInt(choices.length)];
+                }
+                boolean reaches = receiver != null && stale.containsKey(receiver);
+                for (Object a : args) reaches |= a != null && stale.containsKey(a);
+                Throwable thrown = call(row, receiver, args);
+                String where = row.name() + SweepChild.describe(args);
+                if (thrown instanceof UnsatisfiedLinkError) break;
+                if (thrown != null && !row.allowed.contains(thrown.getClass())) {
+                    fail(where + ": undocumented " + thrown);
+                } else if (reaches && !LIFETIME.contains(row.name())
+                        && !NO_LOOKUP.getOrDefault(row.name(), a -> false).test(args)) {
+                    if (thrown == null) fail(where + ": returned on an object whose pool went");
+                    else if (thrown instanceof IllegalStateException && !RELEASED.equals(thrown.getMessage()))
+                        fail(where + ": " + thrown);
+                }
+            }
+        }
+    }
+
+    /**
+     * Brings back the table's objects, then lets their pool go: the objects
+     * stay bound to their Java objects, the table gets a new pool for the
+     * arguments that need one. The stale objects, and their handles, by identity.
+     */
+    static Map<Object, Boolean> makeStale(RastelTable table, boolean destroyPool) throws Exception {
+        table.restore();
+        Map<Object, Boolean> stale = new IdentityHashMap<>();
+        for (Class<?> c = table.getClass(); c != SweepTable.class; c = c.getSuperclass())
+            for (Field f : c.getDeclaredFields()) {
+                if (Modifier.isStatic(f.getModifiers())) continue;
+                f.setAccessible(true);
+                Object value = f.get(table);
+                if (value != null && POOLED.contains(value.getClass()) && nativeid(value) != 0) stale.put(value, true);
+            }
+        if (destroyPool) table.pool.o(0);
+        else table.pool.a();
+        table.restore();
+        return new StaleSet(stale);
+    }
+
+    /** The stale objects, matched by identity, and their handles, matched by value. */
+    static final class StaleSet extends IdentityHashMap<Object, Boolean> {
+        private final Set<Long> handles = new java.util.HashSet<>();
+
+        StaleSet(Map<Object, Boolean> objects) {
+            super(objects);
+            for (Object o : objects.keySet()) handles.add(nativeid(o));
+        }
+
+        @Override
+        public boolean containsKey(Object key) {
+            return key instanceof Long handle ? handles.contains(handle) : super.containsKey(key);
+        }
+    }
+
+    static long nativeid(Object object) {
+        try {
+            return object.getClass().getField("nativeid").getLong(object);
+        } catch (ReflectiveOperationException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    Throwable call(SweepRow row, Object receiver, Object[] args) {
+        calls++;
+        try {
+            row.method.invoke(receiver, args);
+            return null;
+        } catch (InvocationTargetException e) {
+            return e.getCause();
+        } catch (IllegalAccessException e) {
+            return new AssertionError(e);
+        }
+    }
+
+    // -- callbacks that go for the objects in use
+
+    /** A context with a texture cache and a canvas, current. */
+    static ia context() {
+        ia context = new ia();
+        context.q(new Object(), 0, 0);
+        c canvas = new c();
+        canvas.ja(0, null, 64, 48);
+        context.n(canvas);
+        return context;
+    }
+
+    static fa pool(int capacity) {
+        fa pool = new fa();
+        pool.U(0, capacity);
+        return pool;
+    }
+
+    /** Runs the action inside a callback: it must be refused with this message, changing nothing. */
+    void refused(String what, String message, Runnable action) {
+        calls++;
+        try {
+            action.run();
+            fail(what + " went through");
+        } catch (IllegalStateException e) {
+            if (message != null && !message.equals(e.getMessage())) fail(what + ": " + e);
+        } catch (RuntimeException e) {
+            fail(what + ": " + e);
+        }
+    }
+
+    /** The model's bounds and a translation back and forth: its data is all there. */
+    void intact(String what, j model) {
+        calls++;
+        try {
+            int maxx = model.RA();
+            model.K(3, 0, 0);
+            model.K(-3, 0, 0);
+            expect(model.RA() == maxx, what + " changed");
+        } catch (RuntimeException e) {
+            fail(what + " is broken: " + e);
+        }
+    }
+
+    /**
+     * j.ua into a target and spare (in a second pool for the pool actions)
+     * whose first allocation finds the source's tiny pool full: ia.l()
+     * destroys, rebuilds or lets the pool of the victim go. Each is refused;
+     * the copy completes and all three models work.
+     */
+    void copyGrowth(String victimName, String action) {
+        ia context = context();
+        fa small = pool(10);
+        fa other = victimName.equals("source") ? small : pool(1 << 16);
+        j source = SweepObjects.model(small);
+        j target = SweepObjects.model(other), spare = SweepObjects.model(other);
+        j victim = victimName.equals("source") ? source : victimName.equals("target") ? target : spare;
+        fa victimPool = victim == source ? small : other;
+        int[] asked = {0};
+        context.onPoolFull = () -> {
+            if (asked[0]++ > 0) return;
+            switch (action) {
+                case "destroy" -> refused("j.o on the " + victimName, IN_USE, () -> victim.o(0));
+                case "rebuild" -> refused("j.k on the " + victimName, IN_USE, () -> victim.k(0));
+                case "release" -> refused("fa.a under the " + victimName, null, victimPool::a);
+                default -> refused("fa.o under the " + victimName, null, () -> victimPool.o(0));
+            }
+        };
+        calls++;
+        source.ua(target, spare, source.va(), false, false);
+        expect(asked[0] > 0, "the copy asked for no room");
+        context.onPoolFull = null;
+        expect(victim.nativeid != 0 && victimPool.nativeid != 0, "the " + victimName + " or its pool went");
+        intact("the source", source);
+        intact("the target", target);
+        intact("the spare", spare);
+        for (j m : new j[] {source, target, spare}) m.o(0);
+        small.o(0);
+        other.o(0);
+        context.o(0);
+    }
+
+    /** The whole tile as two triangles in texture 5, whose description and texels the cache lacks. */
+    static void texturedTile(na ground, int row, int column) {
+        int[] xs = {0, 128, 128, 0, 128, 0}, zs = {0, 0, 128, 0, 128, 128};
+        ground.NA(row, column, xs, null, zs, null, new int[] {100, 100, 100, 100, 100, 100}, null,
+                new int[] {5, 5, 5, 5, 5, 5}, null, 0, 0, 0, true);
+    }
+
+    /** The action on the ground or its pool, inside a callback: refused. */
+    void refusedOnGround(String action, na ground, fa pool) {
+        switch (action) {
+            case "destroy" -> refused("na.o", IN_USE, () -> ground.o(0));
+            case "rebuild" -> refused("na.b", IN_USE,
+                    () -> ground.b(0, pool, 2, 2, new int[3][3], new int[3][3], 128, 0, 0));
+            case "release" -> refused("fa.a", null, pool::a);
+            default -> refused("fa.o", null, () -> pool.o(0));
+        }
+    }
+
+    /** The ground and its pool are there, and the ground takes and draws another tile. */
+    void groundWorks(na ground, fa pool, sa state) {
+        expect(ground.nativeid != 0 && pool.nativeid != 0, "the ground or its pool went");
+        calls++;
+        try {
+            texturedTile(ground, 2, 2);
+            ground.DA(0, 0, 7);
+            sa.ka(state.nativeid, ground.nativeid, 2, 2);
+        } catch (RuntimeException e) {
+            fail("the ground is broken: " + e);
+        }
+    }
+
+    /**
+     * na.NA on a textured tile: the texture's missing description is asked of
+     * Java, which destroys, rebuilds or lets the pool of the ground go. Each
+     * is refused; the tile is built and the ground works.
+     */
+    void tileInfo(String action) {
+        ia context = context();
+        fa pool = pool(1 << 16);
+        sa state = new sa();
+        state.S(0, 0, 0, 0, 0);
+        na ground = SweepObjects.ground(pool);
+        int[] asked = {0};
+        context.onTextureInfoRequest = id -> {
+            if (asked[0]++ == 0) refusedOnGround(action, ground, pool);
+            return false;
+        };
+        calls++;
+        texturedTile(ground, 1, 1);
+        expect(asked[0] > 0, "the tile asked for no description");
+        context.onTextureInfoRequest = null;
+        groundWorks(ground, pool, state);
+        ground.o(0);
+        pool.o(0);
+        state.ua(state.nativeid, 0);
+        context.o(0);
+    }
+
+    /**
+     * sa.ka draws a textured tile in view: the missing texels are asked of
+     * Java, which destroys, rebuilds or lets the pool of the ground go. Each
+     * is refused and the ground works.
+     */
+    void tileDraw(String action) {
+        ia context = context();
+        fa pool = pool(1 << 16);
+        sa state = new sa();
+        state.S(0, 0, 0, 0, 0);
+        na ground = SweepObjects.ground(pool);
+        texturedTile(ground, 2, 1);
+        // Depth 0..1, an overhead camera on tile (2, 1): its square fills the canvas.
+        context.pa(0, 0, 64, 48);
+        context.UA(0f, 1f);
+        context.BA(new float[] {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+        context.AA(new float[] {1 / 64f, 0, 0, 0, 0, 0, 0, 0, 0, -1 / 64f, 0, 0, -5, 3, 0.5f, 1});
+        int[] asked = {0};
+        context.onTextureRequest = id -> {
+            if (asked[0]++ == 0) refusedOnGround(action, ground, pool);
+            return false;
+        };
+        calls++;
+        sa.ka(state.nativeid, ground.nativeid, 2, 1);
+        expect(asked[0] > 0, "the draw asked for no texels");
+        context.onTextureRequest = null;
+        groundWorks(ground, pool, state);
+        ground.o(0);
+        pool.o(0);
+        state.ua(state.nativeid, 0);
+        context.o(0);
+    }
+}
