@@ -18,7 +18,7 @@
 #include "bench/ratioreporter.h"
 #include "bench/shortrun.h"
 #include "rastel/canvas/fill.h"
-#include "rastel/draw2d/blendrules.h"
+#include "rastel/raster/blendrules.h"
 #include "rastel/draw2d/fills.h"
 #include "rastel/draw2d/lines.h"
 #include "support/maskbuilder.h"
