@@ -54,6 +54,8 @@ void MallocFree(benchmark::State& state) {
 }
 
 // Blocks of 64 to 1024 bytes at alignment 8 or 16, every other one freed.
+// The survivors are written last, as the peer's bytes are by its previous
+// rounds: both move bytes that are as recently touched.
 struct fragmented {
     explicit fragmented(int32_t count) : arena(static_cast<uint32_t>(count) * 1040), handles(static_cast<size_t>(count)) {
         std::mt19937 random(11);
@@ -62,6 +64,7 @@ struct fragmented {
             h = random() % 2 ? arena.allocatearray<1, 8>(size) : arena.allocatearray<16, 16>(size / 16);
         }
         for (size_t i = 0; i < handles.size(); i += 2) handles[i].release();
+        for (size_t i = 1; i < handles.size(); i += 2) std::memset(handles[i].as<uint8_t>(), int(i), handles[i].count<1>());
     }
     memorymanager arena;
     std::vector<allocatedmemory> handles;

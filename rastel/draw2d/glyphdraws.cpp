@@ -52,15 +52,20 @@ std::optional<walk> turned(const rendercontext& c, int32_t x, int32_t y, int64_t
     return cut(c, {x, y, across, down, down - 1, down, -1});
 }
 
-// count pixels from one row start, in groups of four, then the rest.
+// count pixels from one row start, in groups of four, then the rest. A rule
+// with a four() of its own does a group at once.
 template <class Rule, class Step>
 RASTER_ALWAYS_INLINE inline void run(uint32_t* pixels, const uint8_t* bytes, int64_t count, Step step, const Rule& rule) {
     int64_t i = 0;
     for (; i + 4 <= count; i += 4, bytes += 4 * step) {
-        rule(pixels[i], bytes[0]);
-        rule(pixels[i + 1], bytes[step]);
-        rule(pixels[i + 2], bytes[2 * step]);
-        rule(pixels[i + 3], bytes[3 * step]);
+        if constexpr (requires { rule.four(pixels, bytes, step); }) {
+            rule.four(pixels + i, bytes, step);
+        } else {
+            rule(pixels[i], bytes[0]);
+            rule(pixels[i + 1], bytes[step]);
+            rule(pixels[i + 2], bytes[2 * step]);
+            rule(pixels[i + 3], bytes[3 * step]);
+        }
     }
     for (; i < count; ++i, bytes += step) rule(pixels[i], *bytes);
 }
@@ -133,6 +138,16 @@ struct paletterule {
     const uint32_t* palette;  // paletteentries or more: any byte indexes it
     void operator()(uint32_t& pixel, uint8_t b) const {
         if (b != 0) pixel = palette[b];
+    }
+    // Without a branch per byte, which ink patterns would mispredict: every
+    // byte looks its entry up (0 included) and the group is merged and
+    // stored whole, a 0 byte keeping its pixel.
+    template <class Step>
+    RASTER_ALWAYS_INLINE void four(uint32_t* pixels, const uint8_t* bytes, Step step) const {
+        const int b0 = bytes[0], b1 = bytes[step], b2 = bytes[2 * step], b3 = bytes[3 * step];
+        const simd::i4 looked = _mm_setr_epi32(int(palette[b0]), int(palette[b1]), int(palette[b2]), int(palette[b3]));
+        const simd::i4 keep = _mm_cmpeq_epi32(_mm_setr_epi32(b0, b1, b2, b3), _mm_setzero_si128());
+        simd::storeunaligned(pixels, simd::merge(keep, simd::loadunaligned(pixels), looked));
     }
 };
 
