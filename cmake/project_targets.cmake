@@ -17,7 +17,8 @@ function(project_library name dir)
 endfunction()
 
 # project_gtest(NAME DIR LINKS ...): one GoogleTest binary of every .cpp in DIR,
-# run by CTest with the label "cpp".
+# run by CTest with the label "cpp" (in the sanitizer build, under the
+# project's leak check).
 function(project_gtest name dir)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -28,7 +29,11 @@ function(project_gtest name dir)
   target_compile_options(${name} PRIVATE ${PROJECT_NUMERIC_FLAGS} ${PROJECT_WARNING_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main Threads::Threads ${JAVA_JVM_LIBRARY})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/cpp)
-  gtest_discover_tests(${name} PROPERTIES LABELS cpp DISCOVERY_TIMEOUT 60)
+  set(properties LABELS cpp)
+  if(PROJECT_LEAK_CHECK)
+    list(APPEND properties ENVIRONMENT ${PROJECT_LEAK_CHECK})
+  endif()
+  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # project_testhooks(NAME SOURCES ... [LINKS ...] [NONCALL_EXCEPTIONS]): a
