@@ -105,8 +105,10 @@ function(project_junit area)
             --disable-banner --details=summary --fail-if-no-tests ${selects})
   set(environment PROJECT_BUILD_DIR=${PROJECT_BINARY_DIR} JAVA_HOME_DIR=${JAVA_HOME_DIR})
   if(JVM_SANITIZER_PRELOAD)
-    # The JVM keeps its own signal handling (it faults on purpose) and its own
-    # allocations, which the leak check would report.
+    # The JVM keeps its own signal handling (it faults on purpose). The leak
+    # check stays off: its tracer faults while it stops HotSpot's threads, and
+    # what Java objects own is reachable only through the Java heap, which it
+    # does not scan.
     list(APPEND environment JVM_PRELOAD=${JVM_SANITIZER_PRELOAD}
       ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:allow_user_segv_handler=1:detect_leaks=0:allocator_may_return_null=1
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
