@@ -17,7 +17,8 @@ function(project_library name dir)
 endfunction()
 
 # project_gtest(NAME DIR LINKS ...): one GoogleTest binary of every .cpp in DIR,
-# run by CTest with the label "cpp".
+# run by CTest with the label "cpp" (in the sanitizer build, under the
+# project's leak check).
 function(project_gtest name dir)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -28,7 +29,11 @@ function(project_gtest name dir)
   target_compile_options(${name} PRIVATE ${PROJECT_NUMERIC_FLAGS} ${PROJECT_WARNING_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main Threads::Threads ${JAVA_JVM_LIBRARY})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/cpp)
-  gtest_discover_tests(${name} PROPERTIES LABELS cpp DISCOVERY_TIMEOUT 60)
+  set(properties LABELS cpp)
+  if(PROJECT_LEAK_CHECK)
+    list(APPEND properties ENVIRONMENT ${PROJECT_LEAK_CHECK})
+  endif()
+  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # project_testhooks(NAME SOURCES ... [LINKS ...] [NONCALL_EXCEPTIONS]): a
@@ -100,8 +105,10 @@ function(project_junit area)
             --disable-banner --details=summary --fail-if-no-tests ${selects})
   set(environment PROJECT_BUILD_DIR=${PROJECT_BINARY_DIR} JAVA_HOME_DIR=${JAVA_HOME_DIR})
   if(JVM_SANITIZER_PRELOAD)
-    # The JVM keeps its own signal handling (it faults on purpose) and its own
-    # allocations, which the leak check would report.
+    # The JVM keeps its own signal handling (it faults on purpose). The leak
+    # check stays off: its tracer faults while it stops HotSpot's threads, and
+    # what Java objects own is reachable only through the Java heap, which it
+    # does not scan.
     list(APPEND environment JVM_PRELOAD=${JVM_SANITIZER_PRELOAD}
       ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:allow_user_segv_handler=1:detect_leaks=0:allocator_may_return_null=1
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)

@@ -3,8 +3,9 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -97,10 +98,14 @@ int32_t clockFromCPUInfoText(std::string_view text) {
     if (line == std::string_view::npos) return 0;
     size_t colon = text.find(':', line);
     if (colon == std::string_view::npos || text.find('\n', line) < colon) return 0;
-    std::string value(text.substr(colon + 1, text.find('\n', colon) - colon - 1));
-    char* end = nullptr;
-    double mhz = std::strtod(value.c_str(), &end);
-    if (end == value.c_str() || !(mhz >= 0 && mhz < 2147483647.0)) return 0;
+    std::string_view value = text.substr(colon + 1, text.find('\n', colon) - colon - 1);
+    value.remove_prefix(std::min(value.size(), value.find_first_not_of(" \t")));
+    // The kernel writes a decimal point whatever the locale, which in a JVM
+    // follows the environment: from_chars reads it the same in every locale.
+    double mhz = 0;
+    if (std::from_chars(value.data(), value.data() + value.size(), mhz).ec != std::errc() ||
+        !(mhz >= 0 && mhz < 2147483647.0))
+        return 0;
     return static_cast<int32_t>(std::lround(mhz));
 }
 

@@ -1,8 +1,12 @@
 // The processor report against synthetic CPUID leaves, and the real machine's.
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -171,21 +175,81 @@ TEST(TavrinCPUID, FillStartsFromZero) {
     EXPECT_EQ(0, info.logicalProcessors);
 }
 
+namespace {
+
+struct clockrow {
+    const char* text;
+    int32_t mhz;
+};
+const clockrow clockrows[] = {
+    {"processor\t: 0\ncpu MHz\t\t: 2095.998\ncache size\t: 512 KB\n", 2096},
+    {"cpu MHz : 799.5", 800},
+    {"cpu MHz : 1200.000\nprocessor : 1\ncpu MHz : 3000.000\n", 1200},
+    {"processor : 0\n", 0},
+    {"cpu MHz : unknown\n", 0},
+    {"cpu MHz\nbogomips : 4000\n", 0},
+    {"", 0},
+};
+
+}  // namespace
+
 TEST(TavrinCPUID, ClockFromCPUInfoText) {
-    struct row {
-        const char* text;
-        int32_t mhz;
-    };
-    const row rows[] = {
-        {"processor\t: 0\ncpu MHz\t\t: 2095.998\ncache size\t: 512 KB\n", 2096},
-        {"cpu MHz : 799.5", 800},
-        {"cpu MHz : 1200.000\nprocessor : 1\ncpu MHz : 3000.000\n", 1200},
-        {"processor : 0\n", 0},
-        {"cpu MHz : unknown\n", 0},
-        {"cpu MHz\nbogomips : 4000\n", 0},
-        {"", 0},
-    };
-    for (const row& r : rows) EXPECT_EQ(r.mhz, clockFromCPUInfoText(r.text)) << r.text;
+    for (const clockrow& r : clockrows) EXPECT_EQ(r.mhz, clockFromCPUInfoText(r.text)) << r.text;
+}
+
+namespace {
+
+// The process's numbers written and read with a decimal comma while it lives,
+// as in a JVM started under such a locale (it takes the C library's locale
+// from LANG and LC_*). The locale is the compiled LC_NUMERIC that localedef
+// writes for de_DE.UTF-8, put in a folder of its own, so that no installed
+// locale is needed.
+class decimalcommalocale {
+public:
+    decimalcommalocale() : previous(setlocale(LC_NUMERIC, nullptr)) {
+        // The file's magic, its six fields' offsets, then the fields: decimal
+        // point, thousands separator, grouping, the two again as wide
+        // characters, the character set.
+        static const unsigned char lcnumeric[] = {
+            0x14, 0x11, 0x03, 0x20, 6, 0, 0, 0,
+            0x20, 0, 0, 0, 0x22, 0, 0, 0, 0x24, 0, 0, 0, 0x28, 0, 0, 0, 0x2c, 0, 0, 0, 0x30, 0, 0, 0,
+            ',', 0, '.', 0, 3, 3, 0, 0, ',', 0, 0, 0, '.', 0, 0, 0, 'U', 'T', 'F', '-', '8', 0,
+        };
+        std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("tavrin-locales-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder / "comma");
+        std::ofstream(folder / "comma" / "LC_NUMERIC", std::ios::binary)
+            .write(reinterpret_cast<const char*>(lcnumeric), sizeof lcnumeric);
+        const char* before = std::getenv("LOCPATH");
+        std::string saved = before ? before : "";
+        setenv("LOCPATH", folder.c_str(), 1);
+        active = setlocale(LC_NUMERIC, "comma") != nullptr;
+        if (before)
+            setenv("LOCPATH", saved.c_str(), 1);
+        else
+            unsetenv("LOCPATH");
+        std::filesystem::remove_all(folder);
+    }
+    ~decimalcommalocale() { setlocale(LC_NUMERIC, previous.c_str()); }
+    decimalcommalocale(const decimalcommalocale&) = delete;
+    decimalcommalocale& operator=(const decimalcommalocale&) = delete;
+
+    explicit operator bool() const { return active; }
+
+private:
+    std::string previous;
+    bool active = false;
+};
+
+}  // namespace
+
+TEST(TavrinCPUID, ClockIgnoresTheLocalesDecimalSeparator) {
+    decimalcommalocale comma;
+    if (!comma) GTEST_SKIP() << "the C library loads no locale with a decimal comma from a private folder";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 1.5);
+    EXPECT_STREQ("1,5", text) << "the locale is in force";
+    for (const clockrow& r : clockrows) EXPECT_EQ(r.mhz, clockFromCPUInfoText(r.text)) << r.text;
 }
 
 TEST(TavrinCPUID, ThisMachineIsPlausible) {
