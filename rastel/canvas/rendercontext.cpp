@@ -14,6 +14,7 @@
 namespace rastel {
 
 rendercontext* currentcontext = nullptr;
+rendercontext* firstcontext = nullptr;
 javacallbackmethods callbackmethods;
 
 namespace {
@@ -77,6 +78,11 @@ rendercontext::rendercontext(JNIEnv* env, jobject javaia, jobject texturesource)
     }
     // Flush-to-zero and denormals-are-zero are the native frame's to set: it
     // turns them on for every native and gives Java its own MXCSR back.
+
+    // Linked last: a construction that failed leaves nothing behind.
+    nextcontext = firstcontext;
+    if (firstcontext != nullptr) firstcontext->prevcontext = this;
+    firstcontext = this;
 }
 
 rendercontext::~rendercontext() {
@@ -90,6 +96,9 @@ rendercontext::~rendercontext() {
     // Pools made under this context ask nobody for room from now on.
     detachpools(*this);
     if (currentcontext == this) currentcontext = nullptr;
+    if (prevcontext != nullptr) prevcontext->nextcontext = nextcontext;
+    else firstcontext = nextcontext;
+    if (nextcontext != nullptr) nextcontext->prevcontext = prevcontext;
 }
 
 void rendercontext::releasejavaside(JNIEnv* env) {

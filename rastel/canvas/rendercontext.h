@@ -103,6 +103,11 @@ struct alignas(16) rendercontext {
 
     int32_t callbacks = 0;               // callbacks into Java in progress (they may nest)
 
+    // Every live context, newest first, so that a target being freed can be
+    // taken from each context that holds it, current or not.
+    rendercontext* prevcontext = nullptr;
+    rendercontext* nextcontext = nullptr;
+
 private:
     void releasejavaside(JNIEnv* env);
 };
@@ -116,6 +121,8 @@ static_assert(offsetof(rendercontext, lightpositions) % 16 == 0);
 // The newest live context, or null when none is (at load, after the current
 // one was destroyed, or after its storage could not be allocated).
 extern rendercontext* currentcontext;
+// The head of the list of live contexts.
+extern rendercontext* firstcontext;
 
 // currentcontext, or IllegalStateException when there is none.
 inline rendercontext& requirecurrentcontext();
@@ -126,9 +133,10 @@ inline rendercontext& requirecurrentcontext();
 texturecache* createtexturecache(JNIEnv* env, jobject texturesource);
 void destroytexturecache(texturecache* cache);
 
-// Called before a canvas or depth target frees its buffers: a render target
-// that still holds one of them (the current context's, or the process-wide
-// current one) binds nothing instead. Null arguments match nothing.
+// Called before a canvas, sprite or depth target frees its buffers: every
+// live context that still holds one of them, current or not, and the
+// process-wide current target bind nothing instead. Null arguments match
+// nothing.
 void forgettargetbuffers(const void* colour, const void* depth);
 
 // The JNI version every GetEnv of the renderer asks for.

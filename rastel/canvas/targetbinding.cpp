@@ -80,9 +80,18 @@ void forgettargetbuffers(const void* colour, const void* depth) {
     auto matches = [&](const void* buffer) {
         return buffer != nullptr && (buffer == colour || buffer == depth);
     };
-    if (currentcontext != nullptr && (matches(currentcontext->colourbuffer) || matches(currentcontext->depthbuffer))) {
-        currentcontext->bindcanvas(nullptr);
-        currentcontext->bounddepthtarget = nullptr;
+    for (rendercontext* context = firstcontext; context != nullptr; context = context->nextcontext) {
+        if (!matches(context->colourbuffer) && !matches(context->depthbuffer)) continue;
+        if (context == currentcontext) {
+            context->bindcanvas(nullptr);
+        } else {
+            // Its own record alone holds the buffers: the process-wide
+            // target is the current context's.
+            context->colourbuffer = nullptr;
+            context->depthbuffer = nullptr;
+            context->boundsprite = nullptr;
+        }
+        context->bounddepthtarget = nullptr;
     }
     if (matches(currentcolourbuffer) || matches(currentdepthbuffer)) {
         currentcolourbuffer = nullptr;

@@ -1,5 +1,6 @@
 #include "rastel/draw2d/pointsprites.h"
 
+#include "rastel/canvas/boundtarget.h"
 #include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/sprite.h"
 #include "rastel/canvas/texturecache/texturecache.h"
@@ -51,13 +52,6 @@ spritedraw pointblit() {
     else return &blitspritescalednull;
 }
 
-// After a texture fetch (Java code): the state still has its context and the
-// buffers bound are still those the draw was chosen for.
-template <buffers bound>
-bool stillbound(const renderstate& state) {
-    return state.context != nullptr && currentcontext != nullptr && currentbuffers() == bound;
-}
-
 }  // namespace
 
 template <buffers bound>
@@ -82,8 +76,10 @@ void drawpointsprites(renderstate& state, const pointbatch& points) {
         }
         texturecache* textures = camera.textures;
         if (textures == nullptr) continue;
+        // A texture request runs Java, which may take the state's context or the target away.
+        const boundtarget before = currenttarget();
         const textureslot* slot = textures->gettexture(points.ids[i]);
-        if (!stillbound<bound>(state)) return;
+        if (state.context == nullptr || !stillbound(before)) return;
         if (slot == nullptr || slot->texels == nullptr) continue;
         // Laid over the slot: owns nothing, never freed.
         const sprite texture{0, 0, 0, 0, texturesize, texturesize, texturerowpitch, slot->texels};

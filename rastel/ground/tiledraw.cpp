@@ -4,6 +4,7 @@
 // triangle of kinds 0 to 4 through the member of its kind, or depth only.
 #include <cstring>
 
+#include "rastel/canvas/boundtarget.h"
 #include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/viewmath.h"
 #include "rastel/ground/complexground.h"
@@ -53,7 +54,10 @@ bool preparetile(complexground& tile, renderstate& state, ground& owner, int32_t
         projectvertices<true>(context, position, tile.blendoffsets.as<uint16_t>(), count, state.screenvertices);
     else
         projectvertices<false>(context, position, nullptr, count, state.screenvertices);
+    // Room for the shadow square may be asked of Java.
+    const boundtarget before = currenttarget();
     owner.buildtileshadowmap(tile, x, z);
+    requirestillbound(before);
     if (context.heightblendenabled) heightblendcolourvector = colourvector(tile.tilecolour);
     return true;
 }
@@ -64,10 +68,14 @@ void complexground::draw(renderstate* state, ground& owner, int32_t x, int32_t z
     if (state->context == nullptr) throw new IllegalStateException("No render context");
     // Tiles Java builds stay far below the work area; a larger one draws nothing.
     if (vertices.count<16>() > static_cast<uint32_t>(renderstatevertices)) return;
-    switch (currentbuffers()) {
-        case buffers::colourdepth: drawcolourdepth(*state, owner, x, z); break;
-        case buffers::depthonly: drawdepthonly(*state, owner, x, z); break;
-        default: break;  // every ground filler tests depth
+    try {
+        switch (currentbuffers()) {
+            case buffers::colourdepth: drawcolourdepth(*state, owner, x, z); break;
+            case buffers::depthonly: drawdepthonly(*state, owner, x, z); break;
+            default: break;  // every ground filler tests depth
+        }
+    } catch (const targetchanged&) {
+        // Java changed the target in a callback: nothing after it is drawn.
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "rastel/canvas/boundtarget.h"
 #include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/texturecache/texturecache.h"
 #include "rastel/ground/ground.h"
@@ -106,13 +107,16 @@ void complexground::drawtriangle(renderstate& state, ground& owner, int32_t x, i
     if (!survivescull(&screen[0].x, &screen[1].x, &screen[2].x)) return;
 
     // Every id is looked up, also after one is missing. No cache: no texture.
+    // A request that changed the render target raises targetchanged.
     const textureslot* slots[3] = {};
     bool textured = false, translucent = false;
     if constexpr (ids > 0) {
         if (context.textures != nullptr) {
             textured = true;
+            const boundtarget before = currenttarget();
             for (int32_t i = 0; i < ids; ++i) {
                 slots[i] = groundtexture(*context.textures, textureids.as<int16_t>()[triangle.textureposition + i]);
+                requirestillbound(before);
                 if (slots[i] == nullptr) textured = false;
             }
         }

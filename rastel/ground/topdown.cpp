@@ -5,6 +5,7 @@
 #include <xmmintrin.h>
 
 #include "rastel/util/simd/float4.h"
+#include "rastel/canvas/boundtarget.h"
 #include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/tables.h"
 #include "rastel/canvas/texturecache/textureinfo.h"
@@ -56,17 +57,22 @@ void ground::drawtiles(renderstate& state, int32_t x0, int32_t y0, int32_t scale
     float left = static_cast<float>(x0);
     // Rows and bytes past the array's end are 0: nothing after them draws.
     const int64_t rowcount = std::min<int64_t>(static_cast<int64_t>(xto) - xfrom, rows.count());
-    for (int32_t r = 0; r < rowcount; ++r, left += step) {
-        const visibilityrow row = rows.row(r);
-        const int64_t x = static_cast<int64_t>(xfrom) + r;
-        const int64_t columns = std::min<int64_t>(static_cast<int64_t>(zto) - zfrom, row.length);
-        float y = base;
-        for (int32_t i = 0; i < columns; ++i, y -= step) {
-            const int64_t z = static_cast<int64_t>(zfrom) + i;
-            if (row.bytes[i] == 0 || x < 0 || x >= width || z < 0 || z >= height) continue;
-            genericground* tile = tiles[tileindex(static_cast<int32_t>(x), static_cast<int32_t>(z))];
-            if (tile != nullptr) tile->drawtopdown(&state, *this, static_cast<int32_t>(x), static_cast<int32_t>(z), left, y, step);
+    try {
+        for (int32_t r = 0; r < rowcount; ++r, left += step) {
+            const visibilityrow row = rows.row(r);
+            const int64_t x = static_cast<int64_t>(xfrom) + r;
+            const int64_t columns = std::min<int64_t>(static_cast<int64_t>(zto) - zfrom, row.length);
+            float y = base;
+            for (int32_t i = 0; i < columns; ++i, y -= step) {
+                const int64_t z = static_cast<int64_t>(zfrom) + i;
+                if (row.bytes[i] == 0 || x < 0 || x >= width || z < 0 || z >= height) continue;
+                genericground* tile = tiles[tileindex(static_cast<int32_t>(x), static_cast<int32_t>(z))];
+                if (tile != nullptr)
+                    tile->drawtopdown(&state, *this, static_cast<int32_t>(x), static_cast<int32_t>(z), left, y, step);
+            }
         }
+    } catch (const targetchanged&) {
+        // A texture request changed the target: nothing after it is drawn.
     }
 }
 
@@ -84,7 +90,10 @@ void complexground::drawtopdowntriangle(renderstate* state, ground& owner, int32
     if (textureposition >= 0 && static_cast<uint32_t>(textureposition) < textureids.count<2>()) {
         const int16_t id = textureids.as<int16_t>()[textureposition];
         texturecache* cache = state != nullptr && state->context != nullptr ? state->context->textures : nullptr;
+        // A request that changed the render target raises targetchanged.
+        const boundtarget before = currenttarget();
         const textureinfo* info = groundtextureinfo(cache, id);
+        requirestillbound(before);
         if (info != nullptr && !info->optional) {
             flat = true;
             flatcolour = hsltable[static_cast<uint16_t>(info->colour)];

@@ -1,5 +1,6 @@
 #include "rastel/model/billboards.h"
 
+#include "rastel/canvas/boundtarget.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/sprite.h"
 #include "rastel/canvas/texturecache/textureslot.h"
@@ -85,7 +86,10 @@ bool placebillboard(const model& m, const billboard& definition, billboardscreen
 template <buffers b>
 void drawbillboard(model& m, billboard definition, billboardscreen screen) {
     // No cache, id -1, or a texture Java does not supply: nothing at all.
+    // A request that changed the render target raises targetchanged.
+    const boundtarget before = currenttarget();
     const textureslot* slot = modeltexture(definition.textureid);
+    requirestillbound(before);
     if (slot == nullptr) return;
     // A slot may come without texels: the blit would read through null.
     if (slot->texels != nullptr) {

@@ -80,37 +80,35 @@ void copyfields(const model& source, model& target) {
     target.texturedfacecount = source.texturedfacecount;
 }
 
-}  // namespace
+// Lets go of every array and label group of target.
+void releasearrays(model& target) {
+    for (auto array : {&model::positions, &model::normals, &model::sharednormals, &model::vertexmasks, &model::facea,
+                       &model::faceb, &model::facec, &model::facecolours, &model::textureids, &model::facetypes,
+                       &model::facealphas, &model::fhsl, &model::facemasks, &model::facenormals,
+                       &model::triangleindices, &model::billboards, &model::billboardscreens})
+        (target.*array).release();
+    for (allocatedmemory& coords : target.texturecoords) coords.release();
+    model empty;
+    target.vertexlabels = empty.vertexlabels;
+    target.facelabels = empty.facelabels;
+    target.billboardlabels = empty.billboardlabels;
+}
 
-void model::copy(model& source, model& target, model& spare, uint32_t mask, bool extrafacetypes,
-                 bool preparelighting) {
-    allocationrun run(source.manager);
-    requirenarrower(source.functionmask, mask);
-    copyfields(source, target);
-    if (source.manager == nullptr) {
-        // An empty source has no arrays: the copy is an empty model too.
-        model empty;
-        for (auto array : {&model::positions, &model::normals, &model::sharednormals, &model::vertexmasks,
-                           &model::facea, &model::faceb, &model::facec, &model::facecolours, &model::textureids,
-                           &model::facetypes, &model::facealphas, &model::fhsl, &model::facemasks,
-                           &model::facenormals, &model::triangleindices, &model::billboards,
-                           &model::billboardscreens})
-            (target.*array).release();
-        for (allocatedmemory& coords : target.texturecoords) coords.release();
-        target.vertexlabels = empty.vertexlabels;
-        target.facelabels = empty.facelabels;
-        target.billboardlabels = empty.billboardlabels;
-        target.hastranslucency = source.hastranslucency;
-        target.hasscrollingtexture = source.hasscrollingtexture;
-        target.trianglecount = source.trianglecount;
-        target.extraindexcount = source.extraindexcount;
-        target.functionmask = mask;
-        target.flags = source.flags;
-        target.manager = nullptr;
-        target.pool.storage = source.pool.storage;
-        return;
-    }
-    copying c{source, target, spare, *source.manager};
+// What a copy cut short leaves: a valid model with nothing in it.
+void makeempty(model& target) {
+    releasearrays(target);
+    target.vertexcount = target.normalcount = 0;
+    target.facecount = target.texturedfacecount = 0;
+    target.trianglecount = target.extraindexcount = 0;
+    target.boundsvalid = 0;
+    target.hastranslucency = target.hasscrollingtexture = 0;
+    target.manager = nullptr;
+}
+
+// The arrays of a copy from a source with a manager; the fields are copied already.
+void copyarrays(copying& c, uint32_t mask, bool extrafacetypes, bool preparelighting) {
+    model& source = c.source;
+    model& target = c.target;
     const int32_t faces = source.facecount;
 
     if ((mask & FM_PRIVATE_POSITIONS) != 0) c.makeprivate<sizeof(float4), 16>(&model::positions, source.vertexcount);
@@ -211,6 +209,39 @@ void model::copy(model& source, model& target, model& spare, uint32_t mask, bool
     target.flags = source.flags;
     target.manager = source.manager;
     target.pool.storage = source.pool.storage;
+}
+
+}  // namespace
+
+void model::copy(model& source, model& target, model& spare, uint32_t mask, bool extrafacetypes,
+                 bool preparelighting) {
+    allocationrun run(source.manager);
+    requirenarrower(source.functionmask, mask);
+    if (source.manager == nullptr) {
+        // An empty source has no arrays: the copy is an empty model too.
+        copyfields(source, target);
+        releasearrays(target);
+        target.hastranslucency = source.hastranslucency;
+        target.hasscrollingtexture = source.hasscrollingtexture;
+        target.trianglecount = source.trianglecount;
+        target.extraindexcount = source.extraindexcount;
+        target.functionmask = mask;
+        target.flags = source.flags;
+        target.manager = nullptr;
+        target.pool.storage = source.pool.storage;
+        return;
+    }
+    try {
+        copyfields(source, target);
+        copying c{source, target, spare, *source.manager};
+        copyarrays(c, mask, extrafacetypes, preparelighting);
+    } catch (...) {
+        // An allocation failed (the pool's request for room threw, or the
+        // arena could not grow) with the source's counts already over arrays
+        // of other sizes: the target is left empty rather than half copied.
+        makeempty(target);
+        throw;
+    }
 }
 
 }  // namespace rastel

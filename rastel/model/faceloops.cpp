@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "rastel/canvas/boundtarget.h"
 #include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/texturecache/textureslot.h"
 #include "rastel/canvas/viewmath.h"
@@ -98,8 +99,11 @@ private:
     bool textured(int f) const { return f < m.texturedfacecount; }
 
     // The slot of a textured face's texture, or null; no cache, no slot.
+    // targetchanged when the request changed the render target.
     const textureslot* lookup(int f) {
+        const boundtarget before = currenttarget();
         const textureslot* slot = modeltexture(arrays.textureids[f]);
+        requirestillbound(before);
         arrays.take(m);
         return slot;
     }

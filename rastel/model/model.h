@@ -121,7 +121,8 @@ struct alignas(16) model {
     void invalidatecolours();
     // Makes target a copy of source that shares every array the mask does not
     // allow to change and takes the others privately via spare's blocks.
-    // source, target and spare may be one model or several.
+    // source, target and spare may be one model or several. When an
+    // allocation fails (the exception passes on), target is left empty.
     static void copy(model& source, model& target, model& spare, uint32_t mask, bool extrafacetypes,
                      bool preparelighting);
 

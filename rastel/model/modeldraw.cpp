@@ -2,6 +2,7 @@
 
 #include <xmmintrin.h>
 
+#include "rastel/canvas/boundtarget.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/viewmath.h"
 #include "rastel/model/faceloops.h"
@@ -61,7 +62,10 @@ void drawmodel(model& m, renderstate& state, const float* transform, int32_t* ex
         extent[5] = 1;
     }
 
+    const boundtarget beforecolours = currenttarget();
     if (m.facecolours.isnull()) m.calculatecolours();
+    // Texture descriptions and room in the pool may have been asked of Java.
+    if (!stillbound(beforecolours)) return;
 
     // Lights into model space by the transpose of the upper 3 x 3: exact for
     // a rotation with translation, not scaled back for a scaling transform.
@@ -74,7 +78,11 @@ void drawmodel(model& m, renderstate& state, const float* transform, int32_t* ex
 
     const bool pointlights = (m.flags & modelpointlit) != 0 && context.lightcount > 0;
     const bool fog = context.fogdistance > 0.0f && fardepth > fogstart;
-    choosefaceloop(pointlights, fog, context.heightblendenabled, bound)(m, state, transform);
+    try {
+        choosefaceloop(pointlights, fog, context.heightblendenabled, bound)(m, state, transform);
+    } catch (const targetchanged&) {
+        // A texture request changed the target: nothing after it is drawn.
+    }
 }
 
 }  // namespace rastel

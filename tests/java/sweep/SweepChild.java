@@ -10,9 +10,11 @@ import java.util.SplittableRandom;
  * Prints "ROW name" before each row (so that a JNI warning can be placed),
  * "FAIL ..." for each call that broke its row, "UNBOUND name" for a row whose
  * native the library does not bind, and last "SWEEP table: N calls,
- * F failures". Exits 0 only without failures.
+ * F failures". Exits 0 only without failures. Given "Class.sequence" instead
+ * of a table, runs that one lifetime sequence (SweepSequences) the same way.
  *
  *   java SweepChild IaTable SEED CALLS
+ *   java SweepChild ModelCopySequences.growthThrowsIntoItsOwnSpare
  */
 public final class SweepChild {
     private static final int MAX_REPORTS_PER_ROW = 5;
@@ -39,6 +41,10 @@ public final class SweepChild {
     }
 
     private static void sweep(String[] args) throws Exception {
+        if (args[0].contains(".")) {
+            runSequence(args[0]);
+            return;
+        }
         SweepTable table = (SweepTable) Class.forName(args[0]).getDeclaredConstructor().newInstance();
         SweepChild sweep = new SweepChild(table, Long.parseLong(args[1]));
         int randomCalls = Integer.parseInt(args[2]);
@@ -54,6 +60,28 @@ public final class SweepChild {
                 + sweep.failures + " failures");
         System.out.flush();
         System.exit(sweep.failures == 0 ? 0 : 1);
+    }
+
+    private static void runSequence(String qualified) throws Exception {
+        int dot = qualified.indexOf('.');
+        SweepSequences owner = (SweepSequences) Class.forName(qualified.substring(0, dot)).getDeclaredConstructor()
+                .newInstance();
+        String name = qualified.substring(dot + 1);
+        SweepSequences.Sequence body = owner.declared().get(name);
+        if (body == null) throw new IllegalArgumentException("no sequence " + qualified);
+        System.out.println("ROW " + qualified);
+        System.out.flush();
+        int failures = 0;
+        try {
+            body.run();
+        } catch (Throwable broken) {
+            broken.printStackTrace(System.out);
+            System.out.println("FAIL " + qualified + ": " + broken);
+            failures = 1;
+        }
+        System.out.println("SWEEP " + qualified + ": 1 calls, " + failures + " failures");
+        System.out.flush();
+        System.exit(failures);
     }
 
     /** A native the library does not bind (yet): its row is skipped, the README lists what is not there. */

@@ -29,7 +29,8 @@ import org.junit.jupiter.params.provider.MethodSource;
  * (*Table, one per Java class that declares natives). A child
  * must finish, report no failed call, and print no JNI warning or sanitizer
  * report. SWEEP_CALLS sets the random calls per native (20 by default) and
- * SWEEP_SEED the seed.
+ * SWEEP_SEED the seed. Each lifetime sequence (*Sequences) runs in a child of
+ * its own and is judged the same way.
  */
 class SweepTest {
     static final Pattern BROKEN = Pattern.compile(
@@ -50,18 +51,38 @@ class SweepTest {
     }
 
     static boolean isTable(String name) {
+        return isConcrete(name, SweepTable.class);
+    }
+
+    static boolean isConcrete(String name, Class<?> base) {
         try {
             Class<?> cls = Class.forName(name, false, SweepTest.class.getClassLoader());
-            return SweepTable.class.isAssignableFrom(cls) && !Modifier.isAbstract(cls.getModifiers());
+            return base.isAssignableFrom(cls) && !Modifier.isAbstract(cls.getModifiers());
         } catch (ClassNotFoundException e) {
             return false;
         }
     }
 
+    /** "Class.sequence" for every sequence of every *Sequences class. */
+    static Stream<String> sequences() throws Exception {
+        List<String> names = new ArrayList<>();
+        try (Stream<Path> files = Files.list(CLASSES)) {
+            for (String cls : files.map(p -> p.getFileName().toString())
+                    .filter(n -> n.matches("[A-Za-z0-9]+Sequences\\.class"))
+                    .map(n -> n.substring(0, n.length() - ".class".length()))
+                    .filter(n -> isConcrete(n, SweepSequences.class)).sorted().toList()) {
+                SweepSequences owner = (SweepSequences) Class.forName(cls).getDeclaredConstructor().newInstance();
+                for (String name : owner.declared().keySet()) names.add(cls + "." + name);
+            }
+        }
+        return names.stream();
+    }
+
     @BeforeAll
-    static void startChildren() throws IOException {
+    static void startChildren() throws Exception {
         children = Executors.newFixedThreadPool(3);
         for (String table : tables().toList()) runs.put(table, children.submit(() -> child(table)));
+        for (String sequence : sequences().toList()) runs.put(sequence, children.submit(() -> child(sequence)));
     }
 
     @AfterAll
@@ -112,6 +133,17 @@ class SweepTest {
     @ParameterizedTest
     @MethodSource("tables")
     void everyCallRaisesWhatItDocumentsAndTheJvmLives(String table) throws Exception {
+        assertSound(table);
+    }
+
+    @ParameterizedTest
+    @MethodSource("sequences")
+    void everyLifetimeSequenceEndsAsItExpectsAndTheJvmLives(String sequence) throws Exception {
+        assertSound(sequence);
+    }
+
+    /** The child of a table or sequence finished, failed nothing and printed no warning or report. */
+    static void assertSound(String table) throws Exception {
         Run run = runs.get(table).get();
         List<String> broken = new ArrayList<>();
         String row = "(before the first row)";
