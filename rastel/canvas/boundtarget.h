@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/rendertarget.h"
+#include "rastel/raster/rendertarget.h"
 
 namespace rastel {
 
