@@ -14,9 +14,9 @@ struct shadow;
 struct renderstate;
 
 // Tile flags.
-constexpr uint8_t TILE_FLAGGED = 0x01;      // Java's boolean: makes the flags non-zero
-constexpr uint8_t TILE_MAPONLY = 0x02;      // every triangle map-only: the 3D draw skips the tile
-constexpr uint8_t TILE_TRANSLUCENT = 0x08;  // a first texture of type 4, 8 or 9 on a 0x08 ground
+constexpr uint8_t tileflagged = 0x01;      // Java's boolean: makes the flags non-zero
+constexpr uint8_t tilemaponly = 0x02;      // every triangle map-only: the 3D draw skips the tile
+constexpr uint8_t tiletranslucent = 0x08;  // a first texture of type 4, 8 or 9 on a 0x08 ground
 
 class genericground {
 public:
