@@ -18,7 +18,7 @@ namespace {
 struct fakeprocessor {
     std::map<uint32_t, CPUIDLeaf> leaves;
 
-    CPUIDInstruction instruction() const {
+    cpuidinstruction instruction() const {
         return [this](uint32_t leaf, uint32_t subleaf) {
             auto found = leaves.find(leaf);
             return found != leaves.end() ? found->second : CPUIDLeaf{leaf, subleaf, 0, 0, 0, 0};
@@ -51,7 +51,7 @@ CPUInfo fromLeaves(const fakeprocessor& p) {
     std::vector<CPUIDLeaf> leaves;
     EXPECT_TRUE(getCPUIDLeaves(leaves, p.instruction()));
     CPUInfo info;
-    applyCPUIDLeaves(info, leaves);
+    applycpuidleaves(info, leaves);
     return info;
 }
 
@@ -185,7 +185,7 @@ TEST(TavrinCPUID, ClockFromCPUInfoText) {
         {"cpu MHz\nbogomips : 4000\n", 0},
         {"", 0},
     };
-    for (const row& r : rows) EXPECT_EQ(r.mhz, clockFromCPUInfoText(r.text)) << r.text;
+    for (const row& r : rows) EXPECT_EQ(r.mhz, clockfromcpuinfotext(r.text)) << r.text;
 }
 
 TEST(TavrinCPUID, ThisMachineIsPlausible) {
