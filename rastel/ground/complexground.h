@@ -13,6 +13,7 @@
 namespace rastel {
 
 class memorymanager;
+class splitground;
 struct tilelightrecord;
 
 // Mapping kinds, in storage order.
@@ -80,6 +81,9 @@ public:
     void draw(renderstate* state, ground& owner, int32_t x, int32_t z) override;
     void drawtopdown(renderstate* state, ground& owner, int32_t x, int32_t z, float screenx, float screeny,
                      float size) override;
+    complexground* ascomplex() override { return this; }
+    // This tile as one cut along a split line, or null.
+    virtual splitground* assplit() { return nullptr; }
 
     // Rebuilds lightclasses against the anti-diagonal lx + lz = 128
     // (alongsum) or the diagonal lx = lz; the old classes stay when the new

@@ -9,6 +9,7 @@
 
 namespace rastel {
 
+class complexground;
 class ground;
 struct shadow;
 struct renderstate;
@@ -38,6 +39,8 @@ public:
     // holds n x n bytes (cleared first), else in a new shadow of the ground's
     // arena; null for a tile whose flags are 0. n = tilesize >> shadowshift.
     virtual shadow* getshadow(ground& owner, int32_t x, int32_t z, shadow* given);
+    // This tile as a complex one (kinds of triangles, lights split it), or null.
+    virtual complexground* ascomplex() { return nullptr; }
 
     allocatedmemory shadowstrip;   // shares the strip holding this tile's shadow square
     int32_t shadowcolumn = 0;      // first column of the square in the strip
