@@ -7,6 +7,7 @@ __thread unsigned int javamxcsr __attribute__((tls_model("initial-exec"))) = 0x1
 __thread JNIEnv* pinenv = nullptr;
 
 void raisesystemexception(JNIEnv* env) {
+    // Java sees this text as it is, spelling included: keep it.
     jnisupport::raise(env, "java/lang/RuntimeException", "System exception occured");
 }
 
