@@ -17,9 +17,9 @@
 #include "bench/draw2dscene.h"
 #include "bench/ratioreporter.h"
 #include "rastel/canvas/fill.h"
-#include "rastel/draw2d/blendrules.h"
 #include "rastel/draw2d/fills.h"
 #include "rastel/draw2d/lines.h"
+#include "rastel/raster/blendrules.h"
 #include "support/maskbuilder.h"
 
 using namespace rastel;

@@ -13,7 +13,7 @@
 #include "platform/support/aligned.h"
 #include "rastel/canvas/canvas.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/draw2d/sprite.h"
+#include "rastel/canvas/sprite.h"
 
 namespace draw2dscene {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rastel/canvas/canvas.h"
-#include "rastel/draw2d/sprite.h"
+#include "rastel/canvas/sprite.h"
 
 namespace pixmanpeer {
 
