@@ -108,7 +108,7 @@ struct scene {
         std::vector<int32_t> heights((gridsize + 1) * (gridsize + 1));
         for (int32_t& h : heights) h = int32_t(rng() % 200) - 100;
         g = std::make_unique<ground>(arena.get(), gridsize, gridsize, heights.data(), heights.data(), tilesize,
-                                     GROUND_KEEPSHADOWS);
+                                     groundkeepshadows);
         for (int x = 0; x < gridsize; ++x)
             for (int z = 0; z < gridsize; ++z) g->addcomplextile(x, z, maketile(rng).java(), 0, 0xFF808080u, true);
         blot = std::make_unique<shadow>(arena.get(), 96, 64);

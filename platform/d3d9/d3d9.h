@@ -7,13 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/com/result.h"
 #include "platform/com/unknown.h"
 
 #define D3D9_API __attribute__((visibility("default")))
 
 namespace d3d9 {
 
-using HRESULT = int32_t;
+using platform::com::HRESULT;
 using UINT = uint32_t;
 using DWORD = uint32_t;
 using BOOL = int32_t;
@@ -24,10 +25,10 @@ using D3DPOOL = uint32_t;
 
 constexpr UINT D3D_SDK_VERSION = 32;
 
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+using platform::com::E_FAIL;
+using platform::com::E_OUTOFMEMORY;
+using platform::com::S_FALSE;
+using platform::com::S_OK;
 constexpr HRESULT D3DERR_NOTAVAILABLE = static_cast<HRESULT>(0x8876086Au);
 constexpr HRESULT D3DERR_INVALIDCALL = static_cast<HRESULT>(0x8876086Cu);
 constexpr HRESULT D3DERR_DEVICELOST = static_cast<HRESULT>(0x88760868u);

@@ -192,7 +192,7 @@ public:
                                void** shared) override {
         if (HRESULT hr = enter("Device.CreateVertexBuffer", this, length, usage, fvf, pool, shared); failed(hr))
             return hr;
-        if (!out || shared || length == 0 || length > (64u << 20) || !validpool(pool)) return D3DERR_INVALIDCALL;
+        if (!out || shared || length == 0 || length > maxbufferbytes || !validpool(pool)) return D3DERR_INVALIDCALL;
         return handout<IDirect3DVertexBuffer9>(new VertexBuffer("VertexBuffer", length), out);
     }
 
@@ -200,7 +200,7 @@ public:
                               void** shared) override {
         if (HRESULT hr = enter("Device.CreateIndexBuffer", this, length, usage, format, pool, shared); failed(hr))
             return hr;
-        if (!out || shared || length == 0 || length > (64u << 20) || !validpool(pool) ||
+        if (!out || shared || length == 0 || length > maxbufferbytes || !validpool(pool) ||
             (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32))
             return D3DERR_INVALIDCALL;
         return handout<IDirect3DIndexBuffer9>(new IndexBuffer("IndexBuffer", length), out);
@@ -213,7 +213,8 @@ public:
                                multisampleQuality, lockable, shared);
             failed(hr))
             return hr;
-        if (!out || shared || !validsize(width, height, 8192) || !isbackbufferformat(format)) return D3DERR_INVALIDCALL;
+        if (!out || shared || !validsize(width, height, maxsurfaceedge) || !isbackbufferformat(format))
+            return D3DERR_INVALIDCALL;
         return handout<IDirect3DSurface9>(
             new Surface(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, lockable != 0), out);
     }
@@ -225,7 +226,8 @@ public:
                                multisampleQuality, discard, shared);
             failed(hr))
             return hr;
-        if (!out || shared || !validsize(width, height, 8192) || !isdepthformat(format)) return D3DERR_INVALIDCALL;
+        if (!out || shared || !validsize(width, height, maxsurfaceedge) || !isdepthformat(format))
+            return D3DERR_INVALIDCALL;
         return handout<IDirect3DSurface9>(
             new Surface(width, height, format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, false), out);
     }
@@ -235,8 +237,8 @@ public:
         if (HRESULT hr = enter("Device.CreateOffscreenPlainSurface", this, width, height, format, pool, shared);
             failed(hr))
             return hr;
-        if (!out || shared || !validsize(width, height, 8192) || bytesperpixel(format) == 0 || isdepthformat(format) ||
-            !validpool(pool) || pool == D3DPOOL_MANAGED)
+        if (!out || shared || !validsize(width, height, maxsurfaceedge) || bytesperpixel(format) == 0 ||
+            isdepthformat(format) || !validpool(pool) || pool == D3DPOOL_MANAGED)
             return D3DERR_INVALIDCALL;
         return handout<IDirect3DSurface9>(new Surface(width, height, format, 0, pool, true), out);
     }

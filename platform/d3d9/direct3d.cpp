@@ -153,7 +153,8 @@ HRESULT completeparameters(D3DPRESENT_PARAMETERS& p, HWND focus, const D3DDISPLA
         return D3DERR_INVALIDCALL;
     }
     if (p.BackBufferCount == 0) p.BackBufferCount = 1;
-    if (p.BackBufferWidth > 8192 || p.BackBufferHeight > 8192 || p.BackBufferCount > 3) return D3DERR_INVALIDCALL;
+    if (p.BackBufferWidth > maxsurfaceedge || p.BackBufferHeight > maxsurfaceedge || p.BackBufferCount > 3)
+        return D3DERR_INVALIDCALL;
     if (!isbackbufferformat(p.BackBufferFormat)) return D3DERR_INVALIDCALL;
     if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY) return D3DERR_INVALIDCALL;
     if (p.EnableAutoDepthStencil && !isdepthformat(p.AutoDepthStencilFormat)) return D3DERR_INVALIDCALL;

@@ -59,6 +59,12 @@ bool isdepthformat(D3DFORMAT format);
 bool isbackbufferformat(D3DFORMAT format);
 UINT pitchfor(UINT rowbytes);
 
+// Size limits of what the stand-in makes: vertex and index buffers in bytes,
+// and the width and height of back buffers and of the other surfaces that are
+// not textures.
+constexpr UINT maxbufferbytes = 64u << 20;
+constexpr UINT maxsurfaceedge = 8192;
+
 // Takes a reference on `next` and drops the one on `slot`.
 template <class T>
 void hold(T*& slot, T* next) {

@@ -6,20 +6,21 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/com/result.h"
 #include "platform/com/unknown.h"
 
 namespace platform::dxdiag {
 
-using HRESULT = int32_t;
+using platform::com::HRESULT;
 using BSTR = char16_t*;
 using platform::com::IUnknown;
 
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
-constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
-constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+using platform::com::E_FAIL;
+using platform::com::E_INVALIDARG;
+using platform::com::E_NOINTERFACE;
+using platform::com::E_POINTER;
+using platform::com::S_FALSE;
+using platform::com::S_OK;
 constexpr HRESULT E_INSUFFICIENT_BUFFER = static_cast<HRESULT>(0x8007007Au);
 constexpr HRESULT CO_E_NOTINITIALIZED = static_cast<HRESULT>(0x800401F0u);
 constexpr HRESULT RPC_E_CHANGED_MODE = static_cast<HRESULT>(0x80010106u);

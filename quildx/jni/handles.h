@@ -19,7 +19,6 @@ T* fromhandle(jlong handle) {
 
 inline jlong tohandle(const void* pointer) { return static_cast<jlong>(reinterpret_cast<intptr_t>(pointer)); }
 
-inline jboolean tobool(d3d9::BOOL value) { return value ? JNI_TRUE : JNI_FALSE; }
 inline d3d9::BOOL fromjboolean(jboolean value) { return value ? 1 : 0; }
 
 // E_FAIL where a native returns a long: 0xFFFFFFFF80004005, the Java long

@@ -8,12 +8,11 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include "client/linux/handler/exception_handler.h"
+#include "platform/support/always_assert.h"
 #include "rastel/canvas/crash/dumpfolder.h"
 #include "rastel/canvas/crash/faulthandler.h"
 #include "rastel/util/exception/exception.h"
@@ -79,10 +78,7 @@ void installcrashhandler(JNIEnv* env) {
     if (livecontexts != 1) return;
     try {
         const std::string& folder = getdumpfolder(env);
-        if (eh != nullptr) {
-            std::fputs("Assertion failed: eh==null\n", stderr);
-            std::abort();
-        }
+        ALWAYS_ASSERT(eh == nullptr);
         eh = new google_breakpad::ExceptionHandler(google_breakpad::MinidumpDescriptor(folder), nullptr,
                                                    minidumpwritten, nullptr, false /* install handlers */, -1);
         installingthread = gettid();

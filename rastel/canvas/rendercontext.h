@@ -54,7 +54,10 @@ struct alignas(16) rendercontext {
     void enableheightblend(int32_t offset, uint32_t colour, int32_t range);
     void setlights(int32_t count, const int32_t* lights, const float* intensities);
 
-    // Walks the record's invariants (list links, clip, target copies).
+    // Walks the record's invariants: the render-state list is a closed circle
+    // of states owned by this context, the clip's left and top are not
+    // negative and, while a buffer is bound, its right and bottom lie within
+    // the target, and at most four lights are set.
     bool isvalid() const;
 
     // True while one of the callbacks above is running: Java must not

@@ -7,41 +7,25 @@
 #include "rastel/canvas/view.h"
 #include "rastel/util/memorymanager/memoryblock.h"
 #include "rastel/canvas/memorypool.h"
+#include "rastel/jni/arraychecks.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
 
 using namespace rastel;
-
-namespace {
-
-// The 16 floats of a Java matrix, copied into an aligned record; a null or
-// short array raises before anything is read.
-struct alignas(16) matrixrecord {
-    float elements[16];
-};
-
-matrixrecord readmatrix(jfloatArray array) {
-    checkedpin<jfloat, pinmode::abort> pinned(array, 16);
-    matrixrecord matrix;
-    for (int i = 0; i < 16; ++i) matrix.elements[i] = pinned.elements[i];
-    return matrix;
-}
-
-}  // namespace
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_ia_BA(JNIEnv* env, jobject, jfloatArray matrix) {
     nativeframe(env, [&] {
         rendercontext& context = requirecurrentcontext();
-        context.setviewmatrix(readmatrix(matrix).elements);
+        context.setviewmatrix(readmatrix16(matrix).elements);
     });
 }
 
 JNIEXPORT void JNICALL Java_ia_AA(JNIEnv* env, jobject, jfloatArray matrix) {
     nativeframe(env, [&] {
         rendercontext& context = requirecurrentcontext();
-        context.setprojectionmatrix(readmatrix(matrix).elements);
+        context.setprojectionmatrix(readmatrix16(matrix).elements);
     });
 }
 

@@ -148,8 +148,7 @@ JNIEXPORT void JNICALL Java_ga_JA(JNIEnv* env, jobject, jlong handle, jint x, ji
                                   jintArray data, jint offset, jint scanline) {
     nativeframe(env, [&] {
         sprite& target = requirehandle<sprite>(handle);
-        criticalarray<jint, pinmode::copyback> pinned(data, deferpin);
-        if (data == nullptr) throw new NullPointerException();
+        checkedpin<jint, pinmode::copyback> pinned(data, deferpin);
         const rectpart part = cutrect(x, y, width, height, 0, 0, target.width, target.height);
         const int64_t first = int64_t(offset) + int64_t(part.row) * scanline + part.column;
         checkrows(pinned.length, first, scanline, part.width, part.height);

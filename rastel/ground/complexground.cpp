@@ -59,13 +59,13 @@ void complexground::classifytriangles(memorymanager* memory, ground& owner, int3
             lz[k] = position[triple[k]].z - z0;
         }
         auto all = [&](auto test) { return test(0) && test(1) && test(2); };
-        uint8_t c = LIGHT_CROSSES;
+        uint8_t c = lightcrosses;
         if (!alongsum) {
-            if (all([&](int k) { return lz[k] >= lx[k]; })) c = LIGHT_ABOVEDIAGONAL;
-            else if (all([&](int k) { return lx[k] >= lz[k]; })) c = LIGHT_BELOWDIAGONAL;
+            if (all([&](int k) { return lz[k] >= lx[k]; })) c = lightabovediagonal;
+            else if (all([&](int k) { return lx[k] >= lz[k]; })) c = lightbelowdiagonal;
         } else {
-            if (all([&](int k) { return lx[k] + lz[k] <= 128.001f; })) c = LIGHT_NEARCORNER;
-            else if (all([&](int k) { return lx[k] + lz[k] >= 127.99f; })) c = LIGHT_FARCORNER;
+            if (all([&](int k) { return lx[k] + lz[k] <= 128.001f; })) c = lightnearcorner;
+            else if (all([&](int k) { return lx[k] + lz[k] >= 127.99f; })) c = lightfarcorner;
         }
         out[i] = c;
     }

@@ -13,6 +13,7 @@
 namespace rastel {
 
 class memorymanager;
+class splitground;
 struct tilelightrecord;
 
 // Mapping kinds, in storage order.
@@ -49,11 +50,11 @@ struct texturescale {
 static_assert(sizeof(texturescale) == 12);
 
 // Light classes: where a triangle lies against the tile's split line.
-constexpr uint8_t LIGHT_CROSSES = 1;      // also every triangle before classification
-constexpr uint8_t LIGHT_BELOWDIAGONAL = 2;  // every corner lx >= lz
-constexpr uint8_t LIGHT_ABOVEDIAGONAL = 4;  // every corner lz >= lx
-constexpr uint8_t LIGHT_NEARCORNER = 3;     // every corner lx + lz <= 128.001
-constexpr uint8_t LIGHT_FARCORNER = 5;      // every corner lx + lz >= 127.99
+constexpr uint8_t lightcrosses = 1;      // also every triangle before classification
+constexpr uint8_t lightbelowdiagonal = 2;  // every corner lx >= lz
+constexpr uint8_t lightabovediagonal = 4;  // every corner lz >= lx
+constexpr uint8_t lightnearcorner = 3;     // every corner lx + lz <= 128.001
+constexpr uint8_t lightfarcorner = 5;      // every corner lx + lz >= 127.99
 
 // One triangle of the 3D tile draw, as the draw's loop hands it over.
 struct tiletriangle {
@@ -61,7 +62,7 @@ struct tiletriangle {
     int32_t textureposition;  // its first texture id (kinds 0 to 3)
     int32_t scaleposition;    // its first texture scale (kinds 0 and 2)
     uint8_t corners[3];       // vertex indices a, b, c
-    uint8_t lightclass;       // LIGHT_CROSSES in a tile not classified
+    uint8_t lightclass;       // lightcrosses in a tile not classified
     tilemapping mapping;      // a copy (kinds 0 to 3): a texture request may move the block
 };
 
@@ -80,6 +81,9 @@ public:
     void draw(renderstate* state, ground& owner, int32_t x, int32_t z) override;
     void drawtopdown(renderstate* state, ground& owner, int32_t x, int32_t z, float screenx, float screeny,
                      float size) override;
+    complexground* ascomplex() override { return this; }
+    // This tile as one cut along a split line, or null.
+    virtual splitground* assplit() { return nullptr; }
 
     // Rebuilds lightclasses against the anti-diagonal lx + lz = 128
     // (alongsum) or the diagonal lx = lz; the old classes stay when the new

@@ -9,14 +9,15 @@
 
 namespace rastel {
 
+class complexground;
 class ground;
 struct shadow;
 struct renderstate;
 
 // Tile flags.
-constexpr uint8_t TILE_FLAGGED = 0x01;      // Java's boolean: makes the flags non-zero
-constexpr uint8_t TILE_MAPONLY = 0x02;      // every triangle map-only: the 3D draw skips the tile
-constexpr uint8_t TILE_TRANSLUCENT = 0x08;  // a first texture of type 4, 8 or 9 on a 0x08 ground
+constexpr uint8_t tileflagged = 0x01;      // Java's boolean: makes the flags non-zero
+constexpr uint8_t tilemaponly = 0x02;      // every triangle map-only: the 3D draw skips the tile
+constexpr uint8_t tiletranslucent = 0x08;  // a first texture of type 4, 8 or 9 on a 0x08 ground
 
 class genericground {
 public:
@@ -38,6 +39,8 @@ public:
     // holds n x n bytes (cleared first), else in a new shadow of the ground's
     // arena; null for a tile whose flags are 0. n = tilesize >> shadowshift.
     virtual shadow* getshadow(ground& owner, int32_t x, int32_t z, shadow* given);
+    // This tile as a complex one (kinds of triangles, lights split it), or null.
+    virtual complexground* ascomplex() { return nullptr; }
 
     allocatedmemory shadowstrip;   // shares the strip holding this tile's shadow square
     int32_t shadowcolumn = 0;      // first column of the square in the strip

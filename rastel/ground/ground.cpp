@@ -59,15 +59,15 @@ ground::ground(memorymanager* memory_, int32_t width_, int32_t height_, const in
     std::memcpy(heights.data, heights_, static_cast<size_t>(vertices) * 4);
     std::memset(shades.data, 0, static_cast<size_t>(vertices));
 
-    if (flags & GROUND_HIDEMARKED) flags &= ~GROUND_KEEPSHADOWS;
-    if (flags & GROUND_KEEPSHADOWS) {
+    if (flags & groundhidemarked) flags &= ~groundkeepshadows;
+    if (flags & groundkeepshadows) {
         // The shift of this moment holds for the ground's life. Squares of
         // more than 128 texels a side cannot be reached by the mapping
         // coordinates, and 0 texels is no square: no map then.
         const int32_t shift = requirecurrentcontext().shadowshift & 31;
         const int32_t n = tilesize >> shift;
         if (n < 1 || n > maxtexelspertile) {
-            flags &= ~GROUND_KEEPSHADOWS;
+            flags &= ~groundkeepshadows;
         } else {
             auto map = std::make_unique<rastel::groundshadow>(memory, this, shift, n);
             dirtytiles = memory->allocatearray<1, 1>(tiles.count);

@@ -66,9 +66,9 @@ struct tilecorners {
 };
 
 // Ground flags.
-constexpr uint32_t GROUND_TRANSLUCENTTYPES = 0x08;  // texture types 4, 8, 9 blend at alpha 155
-constexpr uint32_t GROUND_KEEPSHADOWS = 0x10;       // ground-wide shadow map and dirty marks
-constexpr uint32_t GROUND_HIDEMARKED = 0x20;        // textures marked hidden count as absent
+constexpr uint32_t groundtranslucenttypes = 0x08;  // texture types 4, 8, 9 blend at alpha 155
+constexpr uint32_t groundkeepshadows = 0x10;       // ground-wide shadow map and dirty marks
+constexpr uint32_t groundhidemarked = 0x20;        // textures marked hidden count as absent
 
 // The processor's arithmetic shift right: the count is taken modulo 32.
 inline int32_t shiftright(int32_t value, int32_t shift) { return value >> (shift & 31); }

@@ -61,8 +61,8 @@ bool ground::isvalid() const {
     if (!shades.isnull() && shades.count<1>() != vertices) return false;
     if (tiles.count != tilecount || (tilecount > 0 && tiles.elements == nullptr)) return false;
 
-    const bool keeps = (flags & GROUND_KEEPSHADOWS) != 0;
-    if (keeps && (flags & GROUND_HIDEMARKED)) return false;
+    const bool keeps = (flags & groundkeepshadows) != 0;
+    if (keeps && (flags & groundhidemarked)) return false;
     if (keeps != (groundshadow != nullptr) || keeps == dirtytiles.isnull()) return false;
     if (groundshadow != nullptr) {
         const int32_t n = groundshadow->texelspertile;

@@ -27,11 +27,8 @@ extern "C" JNIEXPORT void JNICALL Java_na_i(JNIEnv* env, jobject self, jfloatArr
     nativeframe(env, [&] {
         ground& g = requirenativeid<javaclass::na, ground>(env, self);
         const int32_t inuse = g.lightsinuse();
-        criticalarray<jfloat, pinmode::abort> values(intensities, deferpin);
         if (inuse == 0) return;
-        if (intensities == nullptr) throw new NullPointerException();
-        checkrange(0, inuse, values.length);
-        values.pin();
+        checkedpin<jfloat, pinmode::abort> values(intensities, inuse);
         g.setlightintensities(values.elements, values.length);
     });
 }

@@ -158,12 +158,12 @@ void ground::addlight(int32_t id, int32_t x, int32_t y, int32_t z, int32_t range
 }
 
 genericground* ground::preparehalftile(int32_t x, int32_t z, genericground* tile, bool alongsum) {
-    auto* complex = dynamic_cast<complexground*>(tile);
+    complexground* complex = tile->ascomplex();
     if (complex == nullptr) return tile;
     if (complex->hastriangles()) {
         // A split tile whose lights have all gone is kept on its own line and
         // cut from its source again on the other.
-        auto* split = dynamic_cast<splitground*>(complex);
+        splitground* split = complex->assplit();
         if (split == nullptr || split->alongsum != alongsum) {
             complexground& source = split != nullptr ? *split->source : *complex;
             const float originx = static_cast<float>(x << tileshift), originz = static_cast<float>(z << tileshift);

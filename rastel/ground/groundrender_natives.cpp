@@ -18,6 +18,6 @@ extern "C" JNIEXPORT void JNICALL Java_sa_ka(JNIEnv* env, jclass, jlong statehan
         ground& owner = requirehandle<ground>(groundhandle);
         if (!owner.istile(row, column)) return;
         genericground* tile = owner.tiles[owner.tileindex(row, column)];
-        if (tile != nullptr && (tile->tileflags & TILE_MAPONLY) == 0) tile->draw(&state, owner, row, column);
+        if (tile != nullptr && (tile->tileflags & tilemaponly) == 0) tile->draw(&state, owner, row, column);
     });
 }

@@ -46,6 +46,7 @@ public:
     // The map shows the unsplit tile with its map colours.
     void drawtopdown(renderstate* state, ground& owner, int32_t x, int32_t z, float screenx, float screeny,
                      float size) override;
+    splitground* assplit() override { return this; }
 
     // Hands the source back: this tile no longer deletes it.
     complexground* releasesource();

@@ -121,7 +121,7 @@ void ground::addcomplextile(int32_t x, int32_t z, const complextiledata& data, i
     uint8_t kinds[maxcorners / 3];
     uint8_t counts[tilekinds] = {};
     bool maponly = true, translucent = false;
-    auto hidden = [&](int16_t texture) { return (flags & GROUND_HIDEMARKED) && describe(texture).optional; };
+    auto hidden = [&](int16_t texture) { return (flags & groundhidemarked) && describe(texture).optional; };
     for (int32_t t = 0; t < triangles; ++t) {
         const int32_t c0 = 3 * t;
         for (int32_t i = c0; i < c0 + 3; ++i)
@@ -139,7 +139,7 @@ void ground::addcomplextile(int32_t x, int32_t z, const complextiledata& data, i
             if (tex[0] == -1 || tex[1] == -1 || tex[2] == -1 || hidden(t0) || hidden(t1) || hidden(t2)) {
                 kind = kinduntextured;
             } else {
-                if (!translucent && (flags & GROUND_TRANSLUCENTTYPES) && translucentgroundtype(describe(t0).type))
+                if (!translucent && (flags & groundtranslucenttypes) && translucentgroundtype(describe(t0).type))
                     translucent = true;
                 const bool scaled = data.texturesizes.data != nullptr &&
                                     !(data.texturesizes.data[c0] == s && data.texturesizes.data[c0 + 1] == s &&
@@ -165,7 +165,7 @@ void ground::addcomplextile(int32_t x, int32_t z, const complextiledata& data, i
         tilescratchtextures = memory->allocatearray<2, 2>(3 * counts[0] + 3 * counts[1] + counts[2] + counts[3]);
         tilescratchrecords = memory->allocatearray<sizeof(texturescale), 4>(3 * counts[0] + counts[2]);
     }
-    const uint32_t tileflags = (flag ? TILE_FLAGGED : 0) | (maponly ? TILE_MAPONLY : 0) | (translucent ? TILE_TRANSLUCENT : 0);
+    const uint32_t tileflags = (flag ? tileflagged : 0) | (maponly ? tilemaponly : 0) | (translucent ? tiletranslucent : 0);
 
     // Second pass: each triangle to the next place of its kind.
     int32_t place[tilekinds], idplace[tilekinds], scaleplace[tilekinds];

@@ -95,7 +95,7 @@ void complexground::drawcolourdepth(renderstate& state, ground& owner, int32_t x
             triangle.textureposition = texture;
             triangle.scaleposition = scale;
             std::memcpy(triangle.corners, triangles.as<uint8_t>() + 3 * t, 3);
-            triangle.lightclass = classified ? lightclasses.as<uint8_t>()[t] : LIGHT_CROSSES;
+            triangle.lightclass = classified ? lightclasses.as<uint8_t>()[t] : lightcrosses;
             if (kind < kinduntextured) triangle.mapping = mappings.as<tilemapping>()[t];
             (this->*member)(state, owner, x, z, triangle);
             texture += textureidsper(kind);

@@ -69,7 +69,7 @@ uint32_t withpointlights(const tilelightrecord& record, uint32_t sunlit, int32_t
     const int count = std::min<int>(record.count, lightspertile);
     for (int j = 0; j < count; ++j) {
         const lightnode& light = *record.nodes[j];
-        if (light.intensity == 0 || (record.masks[j] != LIGHT_CROSSES && record.masks[j] != lightclass)) continue;
+        if (light.intensity == 0 || (record.masks[j] != lightcrosses && record.masks[j] != lightclass)) continue;
         // Corners 0 (x0, z0), 1 (x0, z0 + size), 2 (x0 + size, z0 + size), 3 (x0 + size, z0).
         const int32_t i0 = record.strength[0][j], i1 = record.strength[1][j];
         const int32_t i2 = record.strength[2][j], i3 = record.strength[3][j];
@@ -121,7 +121,7 @@ void complexground::drawtriangle(renderstate& state, ground& owner, int32_t x, i
             }
         }
         if constexpr (cantranslucent(kind, heightblend))
-            translucent = textured && (owner.flags & GROUND_TRANSLUCENTTYPES) != 0 &&
+            translucent = textured && (owner.flags & groundtranslucenttypes) != 0 &&
                           translucentgroundtype(slots[0]->info.type);
     }
     if (owner.normals.isnull()) throw new NullPointerException();

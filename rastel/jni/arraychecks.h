@@ -1,9 +1,11 @@
 // Range checks of Java arrays made before they are pinned, for natives that
-// read rows of a Java array or fill a Java int[4] (clip, viewport, trims).
+// read rows of a Java array, fill a Java int[4] (clip, viewport, trims) or
+// read a 4x4 matrix.
 #pragma once
 #include <jni.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "rastel/jni/binding.h"
 
@@ -25,6 +27,21 @@ inline void checkrows(int64_t length, int64_t first, int64_t scanline, int32_t c
 inline void withfour(jintArray array, auto&& body) {
     checkedpin<jint, pinmode::copyback> pinned(array, 4);
     body(pinned.elements);
+}
+
+// The 16 floats of a Java matrix, 16-byte aligned for vector loads.
+struct alignas(16) matrix16 {
+    float elements[16];
+};
+
+// Copies a float[] of at least 16 elements under a critical pin that ends at
+// once; null raises NullPointerException, a shorter array
+// ArrayIndexOutOfBoundsException, both before the pin.
+inline matrix16 readmatrix16(jfloatArray array) {
+    checkedpin<jfloat, pinmode::abort> pinned(array, 16);
+    matrix16 matrix;
+    std::memcpy(matrix.elements, pinned.elements, sizeof matrix.elements);
+    return matrix;
 }
 
 }  // namespace rastel

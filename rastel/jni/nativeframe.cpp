@@ -28,6 +28,7 @@ void nativescope::letgo() {
 }
 
 void raisesystemexception(JNIEnv* env) {
+    // Java sees this text as it is, spelling included: keep it.
     jnisupport::raise(env, "java/lang/RuntimeException", "System exception occured");
 }
 

@@ -4,13 +4,13 @@
 
 namespace tavrin::hardware_info {
 
-CPUIDLeaf executeCPUID(uint32_t leaf, uint32_t subleaf) {
+CPUIDLeaf executecpuid(uint32_t leaf, uint32_t subleaf) {
     CPUIDLeaf result{leaf, subleaf, 0, 0, 0, 0};
     __cpuid_count(leaf, subleaf, result.eax, result.ebx, result.ecx, result.edx);
     return result;
 }
 
-bool getCPUIDLeaves(std::vector<CPUIDLeaf>& leaves, const CPUIDInstruction& cpuid) {
+bool getCPUIDLeaves(std::vector<CPUIDLeaf>& leaves, const cpuidinstruction& cpuid) {
     leaves.clear();
     // The counters are 64 bits wide so that a highest leaf of 0xFFFFFFFF ends
     // the walk instead of wrapping around.

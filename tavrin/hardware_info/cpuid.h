@@ -16,13 +16,13 @@ struct CPUIDLeaf {
 static_assert(sizeof(CPUIDLeaf) == 24);
 static_assert(offsetof(CPUIDLeaf, eax) == 8 && offsetof(CPUIDLeaf, edx) == 20);
 
-using CPUIDInstruction = std::function<CPUIDLeaf(uint32_t leaf, uint32_t subleaf)>;
+using cpuidinstruction = std::function<CPUIDLeaf(uint32_t leaf, uint32_t subleaf)>;
 
 // This processor's CPUID.
-CPUIDLeaf executeCPUID(uint32_t leaf, uint32_t subleaf);
+CPUIDLeaf executecpuid(uint32_t leaf, uint32_t subleaf);
 
 // Clears the list and appends leaf 0, leaves 1 to the highest standard leaf,
 // 0x80000000 and 0x80000001 to the highest extended leaf, in that order.
-bool getCPUIDLeaves(std::vector<CPUIDLeaf>& leaves, const CPUIDInstruction& cpuid = executeCPUID);
+bool getCPUIDLeaves(std::vector<CPUIDLeaf>& leaves, const cpuidinstruction& cpuid = executecpuid);
 
 }  // namespace tavrin::hardware_info

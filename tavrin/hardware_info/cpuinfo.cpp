@@ -15,12 +15,12 @@
 namespace tavrin::hardware_info {
 namespace {
 
-constexpr uint32_t extendedLeaf = 0x80000001u;
+constexpr uint32_t extendedleaf = 0x80000001u;
 
 bool bit(uint32_t word, int index) { return (word >> index) & 1u; }
 
 // First match wins, from SSE4.2 down to SSE.
-int32_t simdLevelOf(const CPUIDLeaf& leaf1) {
+int32_t simdlevelof(const CPUIDLeaf& leaf1) {
     if (bit(leaf1.ecx, 20)) return 6;
     if (bit(leaf1.ecx, 19)) return 5;
     if (bit(leaf1.ecx, 9)) return 4;
@@ -31,7 +31,7 @@ int32_t simdLevelOf(const CPUIDLeaf& leaf1) {
 }
 
 // The vendor code and model code of leaf 0's twelve vendor characters.
-void applyVendor(CPUInfo& info, const CPUIDLeaf& leaf0, int32_t signature) {
+void applyvendor(CPUInfo& info, const CPUIDLeaf& leaf0, int32_t signature) {
     char name[12];
     std::memcpy(name, &leaf0.ebx, 4);
     std::memcpy(name + 4, &leaf0.edx, 4);
@@ -42,32 +42,32 @@ void applyVendor(CPUInfo& info, const CPUIDLeaf& leaf0, int32_t signature) {
     int32_t family = ((signature >> 12) & 0xFF) + ((signature >> 8) & 0xF);
     if (vendor == "GenuineIntel") {
         info.vendor = 1;
-        if (const ModelRow* row = findModelRow(intelModelTable, signature)) info.modelCode = row->code;
+        if (const modelrow* row = findmodelrow(intelmodeltable, signature)) info.modelCode = row->code;
         else if (extendedModel != 0) info.modelCode = -1;
     } else if (vendor == "AuthenticAMD") {
         info.vendor = 2;
-        if (const ModelRow* row = findModelRow(amdModelTable, signature)) info.modelCode = row->code;
+        if (const modelrow* row = findmodelrow(amdmodeltable, signature)) info.modelCode = row->code;
         else if (family >= 10) info.modelCode = -1;
     } else if (vendor == "CentaurHauls") {
         info.vendor = 3;
     }
 }
 
-int32_t processorsOnline() {
+int32_t processorsonline() {
     long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? static_cast<int32_t>(count) : 0;
 }
 
 // Reads /proc/cpuinfo only up to the first processor's clock line.
-int32_t clockMHz() {
+int32_t clockmhz() {
     std::ifstream cpuinfo("/proc/cpuinfo");
     for (std::string line; std::getline(cpuinfo, line);) {
-        if (line.rfind("cpu MHz", 0) == 0) return clockFromCPUInfoText(line);
+        if (line.rfind("cpu MHz", 0) == 0) return clockfromcpuinfotext(line);
     }
     return 0;
 }
 
-int32_t physicalMemoryMB() {
+int32_t physicalmemorymb() {
     struct sysinfo facts {};
     if (sysinfo(&facts) != 0) return 0;
     uint64_t bytes = uint64_t{facts.totalram} * facts.mem_unit;
@@ -82,18 +82,18 @@ int32_t cpuSignature(uint32_t eax) {
     return static_cast<int32_t>(extendedFamily << 12 | family << 8 | extendedModel << 4 | model);
 }
 
-void applyCPUIDLeaves(CPUInfo& info, const std::vector<CPUIDLeaf>& leaves) {
+void applycpuidleaves(CPUInfo& info, const std::vector<CPUIDLeaf>& leaves) {
     for (const CPUIDLeaf& leaf : leaves) {
-        if (leaf.leaf == extendedLeaf && bit(leaf.ecx, 6)) info.simdLevel = 7;
+        if (leaf.leaf == extendedleaf && bit(leaf.ecx, 6)) info.simdLevel = 7;
     }
     if (leaves.size() < 2 || leaves[1].leaf != 1) return;
     const CPUIDLeaf& leaf1 = leaves[1];
-    if (info.simdLevel != 7) info.simdLevel = simdLevelOf(leaf1);
-    applyVendor(info, leaves[0], cpuSignature(leaf1.eax));
+    if (info.simdLevel != 7) info.simdLevel = simdlevelof(leaf1);
+    applyvendor(info, leaves[0], cpuSignature(leaf1.eax));
     info.logicalProcessors = static_cast<int32_t>((leaf1.ebx >> 16) & 0xFF);
 }
 
-int32_t clockFromCPUInfoText(std::string_view text) {
+int32_t clockfromcpuinfotext(std::string_view text) {
     size_t line = text.find("cpu MHz");
     if (line == std::string_view::npos) return 0;
     size_t colon = text.find(':', line);
@@ -109,14 +109,14 @@ int32_t clockFromCPUInfoText(std::string_view text) {
     return static_cast<int32_t>(std::lround(mhz));
 }
 
-bool fillCPUInfo(CPUInfo& info, const CPUIDInstruction& cpuid) {
+bool fillCPUInfo(CPUInfo& info, const cpuidinstruction& cpuid) {
     std::vector<CPUIDLeaf> leaves;
     getCPUIDLeaves(leaves, cpuid);
     info = CPUInfo{};
-    applyCPUIDLeaves(info, leaves);
-    info.processorCount = processorsOnline();
-    info.clockMHz = clockMHz();
-    info.physicalMemoryMB = physicalMemoryMB();
+    applycpuidleaves(info, leaves);
+    info.processorCount = processorsonline();
+    info.clockMHz = clockmhz();
+    info.physicalMemoryMB = physicalmemorymb();
     return true;
 }
 

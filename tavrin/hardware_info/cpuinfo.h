@@ -27,13 +27,13 @@ int32_t cpuSignature(uint32_t eax);
 
 // The fields CPUID gives (simdLevel, vendor, modelCode, logicalProcessors)
 // from a leaf list ordered as getCPUIDLeaves makes it.
-void applyCPUIDLeaves(CPUInfo& info, const std::vector<CPUIDLeaf>& leaves);
+void applycpuidleaves(CPUInfo& info, const std::vector<CPUIDLeaf>& leaves);
 
 // The clock from the text of /proc/cpuinfo: the first "cpu MHz" value,
 // rounded to whole MHz; 0 when there is none.
-int32_t clockFromCPUInfoText(std::string_view text);
+int32_t clockfromcpuinfotext(std::string_view text);
 
 // All seven fields, afresh.
-bool fillCPUInfo(CPUInfo& info, const CPUIDInstruction& cpuid = executeCPUID);
+bool fillCPUInfo(CPUInfo& info, const cpuidinstruction& cpuid = executecpuid);
 
 }  // namespace tavrin::hardware_info

@@ -23,7 +23,7 @@ std::u16string formatted(const char* format, auto value) {
     return widen(text);
 }
 
-std::u16string variantText(const VARIANT& value) {
+std::u16string varianttext(const VARIANT& value) {
     switch (value.vt) {
         case VT_BSTR: return value.bstrVal ? std::u16string(value.bstrVal) : std::u16string();
         case VT_I4: return formatted("%d", value.lVal);
@@ -93,7 +93,7 @@ void getDXDiagContainerProps(PropertyList& list, IDxDiagContainer* container) {
         if (FAILED(container->EnumPropNames(index, name, nameChars))) continue;
         VARIANT value;
         VariantInit(&value);
-        if (SUCCEEDED(container->GetProp(name, &value))) list.emplace_back(name, variantText(value));
+        if (SUCCEEDED(container->GetProp(name, &value))) list.emplace_back(name, varianttext(value));
         VariantClear(&value);
     }
 }

@@ -17,7 +17,7 @@ namespace {
 
 // name 0, value 0, name 1, value 1, …; null with an exception pending when
 // Java runs out of memory.
-jobjectArray toJavaPairs(JNIEnv* env, const PropertyList& list) {
+jobjectArray tojavapairs(JNIEnv* env, const PropertyList& list) {
     jclass stringclass = env->FindClass("java/lang/String");
     if (stringclass == nullptr) return nullptr;
     jobjectArray array = env->NewObjectArray(static_cast<jsize>(list.size() * 2), stringclass, nullptr);
@@ -55,7 +55,7 @@ JNIEXPORT jobjectArray JNICALL Java_tavrin_hardware_1info_HardwareInfo_getOpenGL
     return nativecall<jobjectArray>(env, nullptr, [&]() -> jobjectArray {
         PropertyList list;
         if (!getOpenGLStrings(list)) return nullptr;
-        return toJavaPairs(env, list);
+        return tojavapairs(env, list);
     });
 }
 
@@ -63,7 +63,7 @@ JNIEXPORT jobjectArray JNICALL Java_tavrin_hardware_1info_HardwareInfo_getDXDiag
     return nativecall<jobjectArray>(env, nullptr, [&]() -> jobjectArray {
         PropertyList list;
         if (!getDXDiagSystemInfo(list)) return nullptr;
-        return toJavaPairs(env, list);
+        return tojavapairs(env, list);
     });
 }
 
@@ -75,7 +75,7 @@ JNIEXPORT jobjectArray JNICALL Java_tavrin_hardware_1info_HardwareInfo_getDXDiag
         if (!getDXDiagDisplayDevices(devices)) return nullptr;
         jobjectArray outer = nullptr;
         for (size_t i = 0; i < devices.size(); ++i) {
-            jobjectArray inner = toJavaPairs(env, devices[i]);
+            jobjectArray inner = tojavapairs(env, devices[i]);
             if (inner == nullptr) return nullptr;
             if (outer == nullptr) {
                 jclass innerclass = env->GetObjectClass(inner);

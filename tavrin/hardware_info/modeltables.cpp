@@ -2,7 +2,7 @@
 
 namespace tavrin::hardware_info {
 
-const ModelRow intelModelTable[21] = {
+const modelrow intelmodeltable[21] = {
     {0x400, 0x40F, 1},  {0x501, 0x503, 2},  {0x504, 0x504, 3},  {0x601, 0x601, 4},  {0x603, 0x606, 5},
     {0x607, 0x608, 6},  {0x609, 0x609, 8},  {0x60A, 0x60B, 6},  {0x60D, 0x60D, 8},  {0x60E, 0x60E, 9},
     {0x60F, 0x60F, 10}, {0x615, 0x615, 8},  {0x616, 0x616, 10}, {0x617, 0x617, 10}, {0x61A, 0x61A, 11},
@@ -10,13 +10,13 @@ const ModelRow intelModelTable[21] = {
     {0xF00, 0xF06, 7},
 };
 
-const ModelRow amdModelTable[9] = {
+const modelrow amdmodeltable[9] = {
     {0x400, 0x40F, 1}, {0x501, 0x503, 2}, {0x506, 0x507, 3},   {0x508, 0x508, 4},   {0x509, 0x509, 5},
     {0x601, 0x60A, 6}, {0xF00, 0xFFF, 7}, {0x1F00, 0x1F0F, 8}, {0x2F00, 0x2F0F, 7},
 };
 
-const ModelRow* findModelRow(std::span<const ModelRow> table, int32_t signature) {
-    for (const ModelRow& row : table) {
+const modelrow* findmodelrow(std::span<const modelrow> table, int32_t signature) {
+    for (const modelrow& row : table) {
         if (row.lo > signature) return nullptr;
         if (signature <= row.hi) return &row;
     }

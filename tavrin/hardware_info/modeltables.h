@@ -6,15 +6,15 @@
 
 namespace tavrin::hardware_info {
 
-struct ModelRow {
+struct modelrow {
     int32_t lo, hi, code;
 };
 
-extern const ModelRow intelModelTable[21];
-extern const ModelRow amdModelTable[9];
+extern const modelrow intelmodeltable[21];
+extern const modelrow amdmodeltable[9];
 
 // The code of the first row holding the signature; the walk stops at the
 // first row whose lo is above it. Null when no row holds it.
-const ModelRow* findModelRow(std::span<const ModelRow> table, int32_t signature);
+const modelrow* findmodelrow(std::span<const modelrow> table, int32_t signature);
 
 }  // namespace tavrin::hardware_info

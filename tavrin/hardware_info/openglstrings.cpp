@@ -12,7 +12,7 @@ namespace tavrin::hardware_info {
 namespace {
 
 constexpr unsigned glVendor = 0x1F00, glRenderer = 0x1F01, glVersion = 0x1F02, glExtensions = 0x1F03;
-using GetStringFunction = const unsigned char* (*)(unsigned name);
+using getstringfunction = const unsigned char* (*)(unsigned name);
 
 // A library handle closed on every path out of the probe. The code stays
 // mapped after the close (RTLD_NODELETE): unmapping Mesa loses what its
@@ -67,7 +67,7 @@ struct eglfunctions {
     }
 };
 
-bool hasExtension(const char* extensions, std::string_view name) {
+bool hasextension(const char* extensions, std::string_view name) {
     if (extensions == nullptr) return false;
     for (std::string_view rest(extensions); !rest.empty();) {
         size_t end = rest.find(' ');
@@ -80,8 +80,8 @@ bool hasExtension(const char* extensions, std::string_view name) {
 
 // Mesa's surfaceless platform needs no window system at all; without it the
 // default display is tried.
-EGLDisplay openDisplay(const eglfunctions& egl) {
-    if (hasExtension(egl.queryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
+EGLDisplay opendisplay(const eglfunctions& egl) {
+    if (hasextension(egl.queryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
         auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(egl.getProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay) {
@@ -94,9 +94,9 @@ EGLDisplay openDisplay(const eglfunctions& egl) {
 
 // The four strings read on a temporary current context; all empty when no
 // context could be made current.
-std::array<std::string, 4> readStrings(const eglfunctions& egl, GetStringFunction getString) {
+std::array<std::string, 4> readstrings(const eglfunctions& egl, getstringfunction getString) {
     std::array<std::string, 4> strings;
-    EGLDisplay display = openDisplay(egl);
+    EGLDisplay display = opendisplay(egl);
     if (display == EGL_NO_DISPLAY || !egl.initialize(display, nullptr, nullptr)) return strings;
 
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
@@ -109,7 +109,7 @@ std::array<std::string, 4> readStrings(const eglfunctions& egl, GetStringFunctio
         EGLContext context = egl.createContext(display, config, EGL_NO_CONTEXT, nullptr);
         if (context != EGL_NO_CONTEXT) {
             EGLSurface surface = egl.createPbufferSurface(display, config, pbufferAttributes);
-            bool surfaceless = hasExtension(egl.queryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+            bool surfaceless = hasextension(egl.queryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
             if ((surface != EGL_NO_SURFACE || surfaceless) && egl.makeCurrent(display, surface, surface, context)) {
                 const unsigned names[4] = {glVendor, glRenderer, glVersion, glExtensions};
                 for (int i = 0; i < 4; ++i) {
@@ -129,16 +129,16 @@ std::array<std::string, 4> readStrings(const eglfunctions& egl, GetStringFunctio
 
 }  // namespace
 
-bool getOpenGLStrings(PropertyList& list, const OpenGLLibraries& libraries) {
+bool getOpenGLStrings(PropertyList& list, const opengllibraries& libraries) {
     size_t before = list.size();
     library egllibrary(libraries.egl);
     library gllibrary(libraries.gl);
     if (!egllibrary || !gllibrary) return false;
     eglfunctions egl{};
-    auto getString = gllibrary.function<GetStringFunction>("glGetString");
+    auto getString = gllibrary.function<getstringfunction>("glGetString");
     if (!egl.load(egllibrary) || getString == nullptr) return false;
 
-    std::array<std::string, 4> strings = readStrings(egl, getString);
+    std::array<std::string, 4> strings = readstrings(egl, getString);
     static constexpr const char16_t* names[4] = {u"GL_VENDOR", u"GL_RENDERER", u"GL_VERSION", u"GL_EXTENSIONS"};
     for (int i = 0; i < 4; ++i) {
         if (!strings[i].empty()) list.emplace_back(names[i], widen(strings[i]));

@@ -8,7 +8,7 @@
 namespace tavrin::hardware_info {
 
 // The libraries loaded for the probe; tests name missing ones.
-struct OpenGLLibraries {
+struct opengllibraries {
     const char* egl = "libEGL.so.1";
     const char* gl = "libGL.so.1";
 };
@@ -17,6 +17,6 @@ struct OpenGLLibraries {
 // ("GL_EXTENSIONS", …), leaving out empty strings; true when the list grew.
 // The libraries are opened and closed within the call; once loaded, their
 // code stays mapped for the next call.
-bool getOpenGLStrings(PropertyList& list, const OpenGLLibraries& libraries = {});
+bool getOpenGLStrings(PropertyList& list, const opengllibraries& libraries = {});
 
 }  // namespace tavrin::hardware_info

@@ -16,6 +16,20 @@ texturecache* currenttexturecache() {
     return currentcontext != nullptr ? currentcontext->textures : nullptr;
 }
 
+// The description values that follow the texture id in both natives, in
+// Java's order, handed to body as one array with the current cache; nothing
+// happens without a cache.
+template <class... V>
+void withdescription(JNIEnv* env, auto&& body, V... values) {
+    static_assert(sizeof...(V) == texturedescriptionvalues);
+    nativeframe(env, [&] {
+        texturecache* cache = currenttexturecache();
+        if (cache == nullptr) return;
+        const int32_t description[texturedescriptionvalues] = {static_cast<int32_t>(values)...};
+        body(*cache, description);
+    });
+}
+
 }  // namespace
 
 extern "C" {
@@ -25,17 +39,15 @@ JNIEXPORT void JNICALL Java_ia_na(JNIEnv* env, jobject, jshort id, jintArray tex
                                   jint brightness, jint uspeed, jint vspeed, jboolean optional, jboolean hidden,
                                   jboolean value13, jboolean wrapu, jboolean wrapv, jint value16,
                                   jboolean value17, jboolean value18, jint value19) {
-    nativeframe(env, [&] {
-        texturecache* cache = currenttexturecache();
-        if (cache == nullptr) return;
-        const int32_t values[texturedescriptionvalues] = {
-            colour, kind, type, value4, value5, value6, greyblend, brightness, uspeed, vspeed,
-            optional, hidden, value13, wrapu, wrapv, value16, value17, value18, value19,
-        };
-        checkedpin<jint, pinmode::copyback> pinned(texels, texturesize * texturesize);
-        // no JNI call from here until the pin is released
-        cache->settexture(id, reinterpret_cast<const uint32_t*>(pinned.elements), values);
-    });
+    withdescription(
+        env,
+        [&](texturecache& cache, const int32_t (&values)[texturedescriptionvalues]) {
+            checkedpin<jint, pinmode::copyback> pinned(texels, texturesize * texturesize);
+            // no JNI call from here until the pin is released
+            cache.settexture(id, reinterpret_cast<const uint32_t*>(pinned.elements), values);
+        },
+        colour, kind, type, value4, value5, value6, greyblend, brightness, uspeed, vspeed, optional, hidden,
+        value13, wrapu, wrapv, value16, value17, value18, value19);
 }
 
 JNIEXPORT void JNICALL Java_ia_la(JNIEnv* env, jobject, jshort id, jint colour, jint kind, jint type,
@@ -43,15 +55,13 @@ JNIEXPORT void JNICALL Java_ia_la(JNIEnv* env, jobject, jshort id, jint colour, 
                                   jint uspeed, jint vspeed, jboolean optional, jboolean hidden,
                                   jboolean value13, jboolean wrapu, jboolean wrapv, jint value16,
                                   jboolean value17, jboolean value18, jint value19) {
-    nativeframe(env, [&] {
-        texturecache* cache = currenttexturecache();
-        if (cache == nullptr) return;
-        const int32_t values[texturedescriptionvalues] = {
-            colour, kind, type, value4, value5, value6, greyblend, brightness, uspeed, vspeed,
-            optional, hidden, value13, wrapu, wrapv, value16, value17, value18, value19,
-        };
-        cache->settextureinfo(id, values);
-    });
+    withdescription(
+        env,
+        [&](texturecache& cache, const int32_t (&values)[texturedescriptionvalues]) {
+            cache.settextureinfo(id, values);
+        },
+        colour, kind, type, value4, value5, value6, greyblend, brightness, uspeed, vspeed, optional, hidden,
+        value13, wrapu, wrapv, value16, value17, value18, value19);
 }
 
 JNIEXPORT void JNICALL Java_ia_ca(JNIEnv* env, jobject, jint time) {

@@ -67,6 +67,7 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_tavrin_memory_heap_NativeHeap_allocateHeap(JNIEnv* env, jobject self,
                                                                       jint capacity) {
+    // Java sees this text as it is, spelling included: keep it.
     nativecall<void>(env, "System exception occured!", [&] {
         jfieldID field = peerfield(env, self);
         // A constructor that throws gives the object's memory back before the
@@ -89,6 +90,7 @@ JNIEXPORT void JNICALL Java_tavrin_memory_heap_NativeHeap_deallocateHeap(JNIEnv*
 
 JNIEXPORT jint JNICALL Java_tavrin_memory_heap_NativeHeap_allocateBuffer(JNIEnv* env, jobject self,
                                                                         jint size, jboolean zero) {
+    // Java sees this text as it is, spelled unlike allocateHeap's: keep it.
     return nativecall<jint>(env, "System exception occurred!", [&] {
         return static_cast<jint>(
             requireheap(env, self).allocateBuffer(static_cast<uint32_t>(size), zero != JNI_FALSE));

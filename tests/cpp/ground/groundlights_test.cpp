@@ -237,7 +237,7 @@ TEST_F(groundlights, MaskChoosesTheSplitLine) {
 // square is made at its next draw; a tile whose split would need more than
 // 256 vertices stays whole and is classified.
 TEST_F(groundlights, SplitMarksDirtyAndTooBigStaysWhole) {
-    flat(3, 3, 128, GROUND_KEEPSHADOWS);
+    flat(3, 3, 128, groundkeepshadows);
     build(1, 1, square());
     tiledata big;
     for (int k = 0; k < 84; ++k) big.triangle({{k + 2, 0}, {0, k + 2}, {k + 2, 1}});
@@ -248,7 +248,7 @@ TEST_F(groundlights, SplitMarksDirtyAndTooBigStaysWhole) {
     EXPECT_EQ(0, g->dirtytiles.as<uint8_t>()[g->tileindex(1, 0)]);
     EXPECT_EQ(&whole, g->tileat(0, 1));
     ASSERT_EQ(84u, whole.lightclasses.count<1>());
-    for (int k = 0; k < 84; ++k) EXPECT_EQ(LIGHT_CROSSES, whole.lightclasses.as<uint8_t>()[k]);
+    for (int k = 0; k < 84; ++k) EXPECT_EQ(lightcrosses, whole.lightclasses.as<uint8_t>()[k]);
     EXPECT_NE(nullptr, record(0, 1));
     EXPECT_TRUE(g->isvalid());
 }

@@ -12,7 +12,6 @@
 #include "tests/cpp/raster/rasterfixture.h"
 
 using namespace rastel;
-using rastertest::twintarget;
 
 namespace {
 
@@ -52,22 +51,9 @@ TEST(GroundTriangles, EveryMemberMatchesTheReference) {
             mode.shadow = shadow;
             mode.constalpha = translucent;
             for (int round = 0; round < 2; ++round) {
-                int32_t stride = 40 + static_cast<int32_t>(rng() % 29);
-                int32_t vx = 1 + rng() % 7, vy = 1 + rng() % 5;
-                int32_t vw = stride - vx - 1 - static_cast<int32_t>(rng() % 6), vh = 30 + rng() % 12;
-                twintarget target(stride, vy + vh + 3, vx, vy, vw, vh, rng);
-                rasterref::fog f;
-                f.start = uniform(rng, 0.0f, 0.9f);
-                f.scale = 1.0f / (1.0f - f.start);
-                for (int c = 0; c < 4; ++c) f.colour[c] = float(rng() % 256) * 256.0f;
-                fogstart = f.start;
-                fogscale = f.scale;
-                fogcolourvector = float4(f.colour[0], f.colour[1], f.colour[2], f.colour[3]);
-                target.bind(true, true);
-                rasterref::rasteriser reference(target.reference(true, true), f);
-                rastertest::trianglemaker maker{rng, target.viewport};
+                rastertest::familyround r(rng, true, true);
                 for (int n = 0; n < 150; ++n) {
-                    rasterref::triangle t = maker.make();
+                    rasterref::triangle t = r.maker.make();
                     t.texels = t0.texels;
                     t.texels2 = t1.texels;
                     t.texels3 = t2.texels;
@@ -81,9 +67,9 @@ TEST(GroundTriangles, EveryMemberMatchesTheReference) {
                         }
                     if (n % 10 == 0) t.v[rng() % 3][rng() % 3] = wild[rng() % std::size(wild)];
                     setup(rastertest::torecord(t));
-                    reference.draw(t, mode);
+                    r.reference.draw(t, mode);
                 }
-                ASSERT_TRUE(target.matches()) << "round " << round;
+                ASSERT_TRUE(r.target.matches()) << "round " << round;
             }
             ++members;
         }

@@ -36,7 +36,7 @@ TEST_F(tilebuild, TwoTrianglesOnTheDiagonalUseTheFourCorners) {
     EXPECT_EQ(128.0f, v[2].z);
     EXPECT_TRUE(scratchempty());
     EXPECT_EQ(0x11223344u, t.tilecolour);
-    EXPECT_EQ(TILE_FLAGGED, t.tileflags);
+    EXPECT_EQ(tileflagged, t.tileflags);
 }
 
 TEST_F(tilebuild, WeldedVertexKeepsItsFirstOffsetsACornerTakesTheLast) {
@@ -87,27 +87,27 @@ TEST_F(tilebuild, KindsFlagsAndRecordSizes) {
         d.triangle({{0, 0}, {128, 0}, {128, 128}}, colour, texture);
         return d;
     };
-    rows.push_back({"single", 0, one(3), kindsingle, TILE_FLAGGED});
-    rows.push_back({"untextured", 0, one(-1), kinduntextured, TILE_FLAGGED});
-    rows.push_back({"map-only even when textured", 0, one(3, -1), kindmaponly, TILE_FLAGGED | TILE_MAPONLY});
-    rows.push_back({"hidden under 0x20", 0x20, one(2), kinduntextured, TILE_FLAGGED});
-    rows.push_back({"not hidden without 0x20", 0, one(2), kindsingle, TILE_FLAGGED});
-    rows.push_back({"type 8 on a 0x08 ground", 0x08, one(1), kindsingle, TILE_FLAGGED | TILE_TRANSLUCENT});
-    rows.push_back({"type 8 elsewhere", 0, one(1), kindsingle, TILE_FLAGGED});
-    rows.push_back({"type 0 on a 0x08 ground", 0x08, one(3), kindsingle, TILE_FLAGGED});
-    rows.push_back({"no description", 0x28, one(77), kindsingle, TILE_FLAGGED});
+    rows.push_back({"single", 0, one(3), kindsingle, tileflagged});
+    rows.push_back({"untextured", 0, one(-1), kinduntextured, tileflagged});
+    rows.push_back({"map-only even when textured", 0, one(3, -1), kindmaponly, tileflagged | tilemaponly});
+    rows.push_back({"hidden under 0x20", 0x20, one(2), kinduntextured, tileflagged});
+    rows.push_back({"not hidden without 0x20", 0, one(2), kindsingle, tileflagged});
+    rows.push_back({"type 8 on a 0x08 ground", 0x08, one(1), kindsingle, tileflagged | tiletranslucent});
+    rows.push_back({"type 8 elsewhere", 0, one(1), kindsingle, tileflagged});
+    rows.push_back({"type 0 on a 0x08 ground", 0x08, one(3), kindsingle, tileflagged});
+    rows.push_back({"no description", 0x28, one(77), kindsingle, tileflagged});
     tiledata triple;
     triple.triangle({{0, 0}, {128, 0}, {128, 128}}, 0x1234, 3);
     triple.textures[1] = 1;
-    rows.push_back({"triple", 0, triple, kindtriple, TILE_FLAGGED});
+    rows.push_back({"triple", 0, triple, kindtriple, tileflagged});
     tiledata equalsizes = one(3);
     equalsizes.texturesizes = {128, 128, 128};
-    rows.push_back({"sizes equal to the tile", 0, equalsizes, kindsingle, TILE_FLAGGED});
+    rows.push_back({"sizes equal to the tile", 0, equalsizes, kindsingle, tileflagged});
     tiledata scaled = one(3);
     scaled.texturesizes = {64, 64, 64};
-    rows.push_back({"single scaled", 0, scaled, kindsinglescaled, TILE_FLAGGED});
+    rows.push_back({"single scaled", 0, scaled, kindsinglescaled, tileflagged});
     scaled.texturesizes = {64, 64, 32};
-    rows.push_back({"sizes differ", 0, scaled, kindtriplescaled, TILE_FLAGGED});
+    rows.push_back({"sizes differ", 0, scaled, kindtriplescaled, tileflagged});
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         flat(1, 1, 128, r.groundflags);
@@ -121,7 +121,7 @@ TEST_F(tilebuild, KindsFlagsAndRecordSizes) {
     EXPECT_TRUE(maponly.cornercolours.isnull());
     EXPECT_TRUE(maponly.textureids.isnull());
     EXPECT_TRUE(maponly.texturescales.isnull());
-    EXPECT_EQ(TILE_MAPONLY, maponly.tileflags);
+    EXPECT_EQ(tilemaponly, maponly.tileflags);
 }
 
 TEST_F(tilebuild, TextureIdsAndScalesPerKind) {

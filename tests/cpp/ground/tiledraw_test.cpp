@@ -86,7 +86,7 @@ TEST_F(tiledraw, BuffersChooseThePath) {
         for (bool heightblend : {false, true}) {
             SCOPED_TRACE(std::to_string(r.colour) + std::to_string(r.depth) + (heightblend ? " heightblend" : ""));
             groundtest::spytables spies;
-            complexground& tile = squaretile(GROUND_KEEPSHADOWS);
+            complexground& tile = squaretile(groundkeepshadows);
             g->dirtytiles.as<uint8_t>()[0] = 1;
             context().heightblendenabled = heightblend;
             heightblendcolourvector = float4(7, 7, 7, 7);
@@ -109,7 +109,7 @@ TEST_F(tiledraw, BuffersChooseThePath) {
 }
 
 TEST_F(tiledraw, MapOnlyTrianglesDrawNothing) {
-    flat(1, 1, 128, GROUND_KEEPSHADOWS);
+    flat(1, 1, 128, groundkeepshadows);
     tiledata d;
     d.triangle({{0, 0}, {128, 128}, {128, 0}}, -1);
     complexground& tile = build(0, 0, d);

@@ -305,7 +305,7 @@ TEST_F(tileend, EveryKindAgainstTheReference) {
     const std::vector<int32_t> heights = {0, 30, -20, 15, 40, -10, 5, -25, 20};
     std::vector<int32_t> lightheights = {0, 10, 60, -30, 25, 0, 45, -15, 5};
     g = std::make_unique<ground>(arena.get(), 2, 2, heights.data(), lightheights.data(), 128,
-                                 GROUND_KEEPSHADOWS | GROUND_TRANSLUCENTTYPES);
+                                 groundkeepshadows | groundtranslucenttypes);
     complexground* tiles[2][2];
     for (int x = 0; x < 2; ++x)
         for (int z = 0; z < 2; ++z) tiles[x][z] = &build(x, z, scene(rng), 1);

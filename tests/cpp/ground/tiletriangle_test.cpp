@@ -73,7 +73,7 @@ protected:
         state->screenvertices[4] = float4(40.0f, 10.0f, zc, zc);
     }
 
-    tiletriangle triangleof(tilekind kind, uint8_t lightclass = LIGHT_CROSSES) const {
+    tiletriangle triangleof(tilekind kind, uint8_t lightclass = lightcrosses) const {
         tiletriangle t{};
         t.index = kind;
         t.textureposition = idposition[kind];
@@ -251,7 +251,7 @@ TEST_F(tiletriangles, Translucency) {
         textures->load(t.id, 0xFF808080u, d);
     }
     for (tilekind kind : {kindsinglescaled, kindsingle})
-        for (uint32_t flags : {0u, GROUND_TRANSLUCENTTYPES})
+        for (uint32_t flags : {0u, groundtranslucenttypes})
             for (const texture& t : types)
                 for (bool heightblend : {false, true}) {
                     SCOPED_TRACE("kind " + std::to_string(kind) + " flags " + std::to_string(flags) + " type " +

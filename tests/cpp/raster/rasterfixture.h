@@ -195,4 +195,40 @@ struct trianglemaker {
     }
 };
 
+// A random fog, set as the rasteriser's and returned for the reference.
+inline rasterref::fog randomfog(std::mt19937& rng) {
+    rasterref::fog f;
+    f.start = std::uniform_real_distribution<float>(0.0f, 0.9f)(rng);
+    f.scale = 1.0f / (1.0f - f.start);
+    for (int c = 0; c < 4; ++c) f.colour[c] = float(rng() % 256) * 256.0f;
+    rastel::fogstart = f.start;
+    rastel::fogscale = f.scale;
+    rastel::fogcolourvector = rastel::float4(f.colour[0], f.colour[1], f.colour[2], f.colour[3]);
+    return f;
+}
+
+// One round of a family test: a random target whose strides give rows every
+// alignment modulo 16, its buffers bound, a random fog, and the reference and
+// the triangle maker over the target.
+struct familyround {
+    twintarget target;
+    rasterref::fog fog;
+    rasterref::rasteriser reference;
+    trianglemaker maker;
+
+    familyround(std::mt19937& rng, bool withcolour, bool withdepth)
+        : target(randomtarget(rng)), fog(randomfog(rng)),
+          reference(target.reference(withcolour, withdepth), fog), maker{rng, target.viewport} {
+        target.bind(withcolour, withdepth);
+    }
+
+private:
+    static twintarget randomtarget(std::mt19937& rng) {
+        int32_t stride = 40 + static_cast<int32_t>(rng() % 29);
+        int32_t vx = 1 + rng() % 7, vy = 1 + rng() % 5;
+        int32_t vw = stride - vx - 1 - static_cast<int32_t>(rng() % 6), vh = 30 + rng() % 12;
+        return twintarget(stride, vy + vh + 3, vx, vy, vw, vh, rng);
+    }
+};
+
 }  // namespace rastertest

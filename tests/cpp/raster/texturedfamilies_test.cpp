@@ -55,31 +55,18 @@ TEST(RasterTexturedFamilies, EveryMemberMatchesTheReference) {
                              : kind == texel::texelalpha && heightblend ? rasterref::depthuse::test
                                                                         : rasterref::depthuse::write;
                 for (int round = 0; round < 2; ++round) {
-                    int32_t stride = 40 + static_cast<int32_t>(rng() % 29);
-                    int32_t vx = 1 + rng() % 7, vy = 1 + rng() % 5;
-                    int32_t vw = stride - vx - 1 - static_cast<int32_t>(rng() % 6), vh = 30 + rng() % 12;
-                    twintarget target(stride, vy + vh + 3, vx, vy, vw, vh, rng);
-                    rasterref::fog f;
-                    f.start = std::uniform_real_distribution<float>(0.0f, 0.9f)(rng);
-                    f.scale = 1.0f / (1.0f - f.start);
-                    for (int c = 0; c < 4; ++c) f.colour[c] = float(rng() % 256) * 256.0f;
-                    fogstart = f.start;
-                    fogscale = f.scale;
-                    fogcolourvector = float4(f.colour[0], f.colour[1], f.colour[2], f.colour[3]);
-                    target.bind(true, true);
-                    rasterref::rasteriser reference(target.reference(true, true), f);
-                    rastertest::trianglemaker maker{rng, target.viewport};
+                    rastertest::familyround r(rng, true, true);
                     for (int n = 0; n < 150; ++n) {
-                        rasterref::triangle t = maker.make();
+                        rasterref::triangle t = r.maker.make();
                         t.texels = (rng() & 1) ? odd.texels : even.texels;
                         t.constalpha = static_cast<uint32_t>(rng() % 256) * 0x00010001u;   // 0..255 here
                         if (n % 5 == 0)   // bytes only: the weights add up to one
                             for (auto& vertex : t.colour)
                                 for (auto& word : vertex) word &= 0xFF00;
                         setup(rastertest::torecord(t));
-                        reference.draw(t, mode);
+                        r.reference.draw(t, mode);
                     }
-                    ASSERT_TRUE(target.matches()) << "round " << round;
+                    ASSERT_TRUE(r.target.matches()) << "round " << round;
                 }
                 ++members;
             }

@@ -57,15 +57,6 @@ std::vector<member> untexturedmembers() {
     return members;
 }
 
-void setfog(std::mt19937& rng, rasterref::fog& f) {
-    f.start = std::uniform_real_distribution<float>(0.0f, 0.9f)(rng);
-    f.scale = 1.0f / (1.0f - f.start);
-    for (int k = 0; k < 4; ++k) f.colour[k] = float(rng() % 256) * 256.0f;
-    fogstart = f.start;
-    fogscale = f.scale;
-    fogcolourvector = float4(f.colour[0], f.colour[1], f.colour[2], f.colour[3]);
-}
-
 }  // namespace
 
 TEST(RasterUntexturedFamilies, EveryMemberMatchesTheReference) {
@@ -73,22 +64,13 @@ TEST(RasterUntexturedFamilies, EveryMemberMatchesTheReference) {
     for (const member& m : untexturedmembers()) {
         SCOPED_TRACE(m.name);
         for (int round = 0; round < 6; ++round) {
-            // Strides that give rows every alignment modulo 16.
-            int32_t stride = 40 + static_cast<int32_t>(rng() % 29);
-            int32_t vx = 1 + rng() % 7, vy = 1 + rng() % 5;
-            int32_t vw = stride - vx - 1 - static_cast<int32_t>(rng() % 6), vh = 30 + rng() % 12;
-            twintarget target(stride, vy + vh + 3, vx, vy, vw, vh, rng);
-            rasterref::fog fog;
-            setfog(rng, fog);
-            target.bind(m.colour, m.depth);
-            rasterref::rasteriser reference(target.reference(m.colour, m.depth), fog);
-            rastertest::trianglemaker maker{rng, target.viewport};
+            rastertest::familyround r(rng, m.colour, m.depth);
             for (int n = 0; n < 400; ++n) {
-                rasterref::triangle t = maker.make();
+                rasterref::triangle t = r.maker.make();
                 m.draw(rastertest::torecord(t));
-                reference.draw(t, m.mode);
+                r.reference.draw(t, m.mode);
             }
-            ASSERT_TRUE(target.matches()) << "round " << round;
+            ASSERT_TRUE(r.target.matches()) << "round " << round;
         }
     }
 }
@@ -102,8 +84,7 @@ TEST(RasterUntexturedFamilies, WildVerticesStayInsideTheViewport) {
     for (const member& m : untexturedmembers()) {
         SCOPED_TRACE(m.name);
         twintarget target(52, 40, 5, 4, 40, 30, rng);
-        rasterref::fog fog;
-        setfog(rng, fog);
+        const rasterref::fog fog = rastertest::randomfog(rng);
         target.bind(m.colour, m.depth);
         rasterref::rasteriser reference(target.reference(m.colour, m.depth), fog);
         rastertest::trianglemaker maker{rng, target.viewport};

@@ -194,7 +194,7 @@ const clockrow clockrows[] = {
 }  // namespace
 
 TEST(TavrinCPUID, ClockFromCPUInfoText) {
-    for (const clockrow& r : clockrows) EXPECT_EQ(r.mhz, clockFromCPUInfoText(r.text)) << r.text;
+    for (const clockrow& r : clockrows) EXPECT_EQ(r.mhz, clockfromcpuinfotext(r.text)) << r.text;
 }
 
 namespace {
@@ -249,7 +249,7 @@ TEST(TavrinCPUID, ClockIgnoresTheLocalesDecimalSeparator) {
     char text[16];
     std::snprintf(text, sizeof text, "%.1f", 1.5);
     EXPECT_STREQ("1,5", text) << "the locale is in force";
-    for (const clockrow& r : clockrows) EXPECT_EQ(r.mhz, clockFromCPUInfoText(r.text)) << r.text;
+    for (const clockrow& r : clockrows) EXPECT_EQ(r.mhz, clockfromcpuinfotext(r.text)) << r.text;
 }
 
 TEST(TavrinCPUID, ThisMachineIsPlausible) {

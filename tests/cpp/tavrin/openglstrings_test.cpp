@@ -33,14 +33,14 @@ TEST(TavrinOpenGL, MesaNamesItselfWithoutAnyDisplay) {
 }
 
 TEST(TavrinOpenGL, NothingWhenTheLibrariesOrTheirFunctionsAreMissing) {
-    const OpenGLLibraries cases[] = {
+    const opengllibraries cases[] = {
         {"libtavrin-no-such-egl.so.1", "libGL.so.1"},
         {"libEGL.so.1", "libtavrin-no-such-gl.so.1"},
         {"libm.so.6", "libGL.so.1"},  // loads, but has no EGL
         {"libEGL.so.1", "libm.so.6"},  // loads, but has no glGetString
         {nullptr, nullptr},
     };
-    for (const OpenGLLibraries& libraries : cases) {
+    for (const opengllibraries& libraries : cases) {
         PropertyList list{{u"before", u"kept"}};
         EXPECT_FALSE(getOpenGLStrings(list, libraries)) << (libraries.egl ? libraries.egl : "null");
         EXPECT_EQ(1u, list.size());

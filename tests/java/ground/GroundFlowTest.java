@@ -1,6 +1,6 @@
 import static org.junit.jupiter.api.Assertions.*;
 
-import groundhooks.GroundHooks;
+import testhooks.GroundHooks;
 import java.util.Arrays;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;

@@ -1,6 +1,6 @@
 import static org.junit.jupiter.api.Assertions.*;
 
-import groundhooks.GroundHooks;
+import testhooks.GroundHooks;
 import java.util.Arrays;
 import java.util.function.Consumer;
 import java.util.stream.Stream;

@@ -1,6 +1,6 @@
 import static org.junit.jupiter.api.Assertions.*;
 
-import groundhooks.GroundHooks;
+import testhooks.GroundHooks;
 import java.util.List;
 import java.util.function.Supplier;
 import org.junit.jupiter.api.AfterEach;

@@ -1,6 +1,6 @@
 import static org.junit.jupiter.api.Assertions.*;
 
-import groundlighthooks.GroundLightHooks;
+import testhooks.GroundLightHooks;
 import java.util.Arrays;
 import java.util.List;
 import org.junit.jupiter.api.AfterEach;

@@ -3,7 +3,7 @@ import static org.junit.jupiter.api.Assertions.*;
 import java.util.List;
 import java.util.function.Consumer;
 import org.junit.jupiter.api.Test;
-import modelhooks.ModelHooks;
+import testhooks.ModelHooks;
 
 /** The animation natives of j (J, i, YA, the C++ export A) and its shadow native p. */
 class ModelAnimationTest extends ModelPoolFixture {

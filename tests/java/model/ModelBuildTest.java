@@ -2,7 +2,7 @@ import static org.junit.jupiter.api.Assertions.*;
 
 import java.util.Arrays;
 import org.junit.jupiter.api.Test;
-import modelhooks.ModelHooks;
+import testhooks.ModelHooks;
 
 /**
  * j.ZA through the JVM: the arguments reach the construction in their order,

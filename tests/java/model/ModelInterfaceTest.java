@@ -3,7 +3,7 @@ import static org.junit.jupiter.api.Assertions.*;
 import java.util.List;
 import java.util.function.Consumer;
 import org.junit.jupiter.api.Test;
-import modelhooks.ModelHooks;
+import testhooks.ModelHooks;
 
 /** The natives of j that edit and query a built model, and their bad-input rows. */
 class ModelInterfaceTest extends ModelPoolFixture {

@@ -8,7 +8,7 @@ import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
 import tavrin.hardware_info.HardwareInfo;
-import tavrinhooks.TavrinHooks;
+import testhooks.TavrinHooks;
 
 /** The hardware report through the JVM: processor, OpenGL and the diagnostics provider stand-in. */
 class TavrinHardwareInfoTest {
@@ -59,7 +59,7 @@ class TavrinHardwareInfoTest {
         String java = System.getProperty("java.home") + "/bin/java";
         ProcessBuilder builder = new ProcessBuilder(java, "-Xcheck:jni",
                 "-Dtavrin.lib=" + System.getProperty("tavrin.lib"),
-                "-cp", System.getProperty("java.class.path"), "tavrinhooks.OpenGLPropsMain");
+                "-cp", System.getProperty("java.class.path"), "testhooks.OpenGLPropsMain");
         builder.environment().put("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/tavrin-no-driver.json");
         builder.environment().remove("DISPLAY");
         builder.redirectErrorStream(true);

@@ -10,7 +10,7 @@ import tavrin.peer.IUnknownReference;
 import tavrin.peer.NativeHeapPeerReference;
 import tavrin.peer.Peer;
 import tavrin.peer.PeerReference;
-import tavrinhooks.TavrinHooks;
+import testhooks.TavrinHooks;
 
 /** The peer scheme: pointers through "reference"/"peer", releasing through the reference classes. */
 class TavrinPeerTest {

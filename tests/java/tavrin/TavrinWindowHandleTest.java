@@ -6,7 +6,7 @@ import java.awt.Frame;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.ValueSource;
 import org.junit.jupiter.api.Test;
-import tavrinhooks.TavrinHooks;
+import testhooks.TavrinHooks;
 
 /** getWindowHandle through JAWT on the X server the test runs under. */
 class TavrinWindowHandleTest {
@@ -57,7 +57,7 @@ class TavrinWindowHandleTest {
         ProcessBuilder builder = new ProcessBuilder(java, "-Xcheck:jni", "-Djava.awt.headless=" + headless,
                 "-Dproject.build=" + System.getProperty("project.build"),
                 "-Dtavrin.lib=" + System.getProperty("tavrin.lib"),
-                "-cp", System.getProperty("java.class.path"), "tavrinhooks.WindowHandleMain");
+                "-cp", System.getProperty("java.class.path"), "testhooks.WindowHandleMain");
         builder.environment().remove("DISPLAY");
         builder.redirectErrorStream(true);
         Process child = builder.start();

@@ -5,7 +5,7 @@ import java.util.function.IntUnaryOperator;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
-import texturecachehooks.TextureCacheHooks;
+import testhooks.TextureCacheHooks;
 
 /**
  * The texture cache through the real natives: Java answers the renderer's

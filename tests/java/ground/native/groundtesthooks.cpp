@@ -37,23 +37,23 @@ rastel::ground& groundof(jlong handle) { return *reinterpret_cast<rastel::ground
 
 extern "C" {
 
-JNIEXPORT jboolean JNICALL Java_groundhooks_GroundHooks_exported(JNIEnv* env, jclass, jstring library) {
+JNIEXPORT jboolean JNICALL Java_testhooks_GroundHooks_exported(JNIEnv* env, jclass, jstring library) {
     return loadedsymbol<heightquery>(env, library, getheight) != nullptr &&
            loadedsymbol<heightquery>(env, library, getaverageheight) != nullptr;
 }
 
-JNIEXPORT jint JNICALL Java_groundhooks_GroundHooks_getH(JNIEnv* env, jclass, jstring library, jobject ground,
+JNIEXPORT jint JNICALL Java_testhooks_GroundHooks_getH(JNIEnv* env, jclass, jstring library, jobject ground,
                                                          jint row, jint column) {
     return call(env, library, getheight, ground, row, column);
 }
 
-JNIEXPORT jint JNICALL Java_groundhooks_GroundHooks_getAVH(JNIEnv* env, jclass, jstring library, jobject ground,
+JNIEXPORT jint JNICALL Java_testhooks_GroundHooks_getAVH(JNIEnv* env, jclass, jstring library, jobject ground,
                                                            jint x, jint z) {
     return call(env, library, getaverageheight, ground, x, z);
 }
 
 // width, height, tilesize, flags, 1 when the ground's invariants hold.
-JNIEXPORT jintArray JNICALL Java_groundhooks_GroundHooks_ints(JNIEnv* env, jclass, jlong handle) {
+JNIEXPORT jintArray JNICALL Java_testhooks_GroundHooks_ints(JNIEnv* env, jclass, jlong handle) {
     const rastel::ground& g = groundof(handle);
     const jint values[] = {g.width, g.height, g.tilesize, static_cast<jint>(g.flags), g.isvalid() ? 1 : 0};
     jintArray result = env->NewIntArray(5);
@@ -61,31 +61,31 @@ JNIEXPORT jintArray JNICALL Java_groundhooks_GroundHooks_ints(JNIEnv* env, jclas
     return result;
 }
 
-JNIEXPORT jint JNICALL Java_groundhooks_GroundHooks_shade(JNIEnv*, jclass, jlong handle, jint x, jint z) {
+JNIEXPORT jint JNICALL Java_testhooks_GroundHooks_shade(JNIEnv*, jclass, jlong handle, jint x, jint z) {
     const rastel::ground& g = groundof(handle);
     if (g.shades.isnull()) return -1;
     return g.shades.as<uint8_t>()[g.vertexindex(x, z)];
 }
 
-JNIEXPORT jint JNICALL Java_groundhooks_GroundHooks_height(JNIEnv*, jclass, jlong handle, jint x, jint z) {
+JNIEXPORT jint JNICALL Java_testhooks_GroundHooks_height(JNIEnv*, jclass, jlong handle, jint x, jint z) {
     const rastel::ground& g = groundof(handle);
     return g.heights.as<int32_t>()[g.vertexindex(x, z)];
 }
 
-JNIEXPORT jint JNICALL Java_groundhooks_GroundHooks_tileFlags(JNIEnv*, jclass, jlong handle, jint x, jint z) {
+JNIEXPORT jint JNICALL Java_testhooks_GroundHooks_tileFlags(JNIEnv*, jclass, jlong handle, jint x, jint z) {
     const rastel::ground& g = groundof(handle);
     const rastel::genericground* tile = g.tiles[g.tileindex(x, z)];
     return tile != nullptr ? tile->tileflags : -1;
 }
 
 // The colour of the complex tile (x, z), bytes B, G, R, A.
-JNIEXPORT jint JNICALL Java_groundhooks_GroundHooks_tileColour(JNIEnv*, jclass, jlong handle, jint x, jint z) {
+JNIEXPORT jint JNICALL Java_testhooks_GroundHooks_tileColour(JNIEnv*, jclass, jlong handle, jint x, jint z) {
     const rastel::ground& g = groundof(handle);
     return static_cast<jint>(static_cast<const rastel::complexground*>(g.tiles[g.tileindex(x, z)])->tilecolour);
 }
 
 // The ground-wide shadow map's bytes (border included), or null without one.
-JNIEXPORT jbyteArray JNICALL Java_groundhooks_GroundHooks_shadowMap(JNIEnv* env, jclass, jlong handle) {
+JNIEXPORT jbyteArray JNICALL Java_testhooks_GroundHooks_shadowMap(JNIEnv* env, jclass, jlong handle) {
     const rastel::groundshadow* map = groundof(handle).groundshadow;
     if (map == nullptr) return nullptr;
     const jsize n = map->width * map->height;
@@ -95,7 +95,7 @@ JNIEXPORT jbyteArray JNICALL Java_groundhooks_GroundHooks_shadowMap(JNIEnv* env,
 }
 
 // width, height, then the bytes row by row.
-JNIEXPORT jintArray JNICALL Java_groundhooks_GroundHooks_shadow(JNIEnv* env, jclass, jlong handle) {
+JNIEXPORT jintArray JNICALL Java_testhooks_GroundHooks_shadow(JNIEnv* env, jclass, jlong handle) {
     const auto* s = reinterpret_cast<const rastel::shadow*>(handle);
     const jsize n = s->width * s->height;
     jintArray result = env->NewIntArray(2 + n);
@@ -110,7 +110,7 @@ JNIEXPORT jintArray JNICALL Java_groundhooks_GroundHooks_shadow(JNIEnv* env, jcl
 }
 
 // Bytes held by the pool's blocks.
-JNIEXPORT jlong JNICALL Java_groundhooks_GroundHooks_poolBytes(JNIEnv*, jclass, jlong pool) {
+JNIEXPORT jlong JNICALL Java_testhooks_GroundHooks_poolBytes(JNIEnv*, jclass, jlong pool) {
     jlong bytes = 0;
     for (auto* b = reinterpret_cast<rastel::memorymanager*>(pool)->firstblock; b != nullptr; b = b->next)
         bytes += b->length;

@@ -28,7 +28,7 @@ jintArray toarray(JNIEnv* env, const std::vector<jint>& values) {
 
 extern "C" {
 
-JNIEXPORT jlong JNICALL Java_groundlighthooks_GroundLightHooks_make(JNIEnv*, jclass, jint width, jint height,
+JNIEXPORT jlong JNICALL Java_testhooks_GroundLightHooks_make(JNIEnv*, jclass, jint width, jint height,
                                                                      jint tilesize) {
     auto arena = std::make_unique<rastel::memorymanager>(1u << 20);
     std::vector<int32_t> zero(static_cast<size_t>(width + 1) * (height + 1), 0);
@@ -38,13 +38,13 @@ JNIEXPORT jlong JNICALL Java_groundlighthooks_GroundLightHooks_make(JNIEnv*, jcl
     return reinterpret_cast<jlong>(g);
 }
 
-JNIEXPORT void JNICALL Java_groundlighthooks_GroundLightHooks_destroy(JNIEnv*, jclass, jlong handle) {
+JNIEXPORT void JNICALL Java_testhooks_GroundLightHooks_destroy(JNIEnv*, jclass, jlong handle) {
     delete of(handle);
     arenas.erase(of(handle));
 }
 
 // id, intensity, colour of each light in use, oldest first.
-JNIEXPORT jintArray JNICALL Java_groundlighthooks_GroundLightHooks_lights(JNIEnv* env, jclass, jlong handle) {
+JNIEXPORT jintArray JNICALL Java_testhooks_GroundLightHooks_lights(JNIEnv* env, jclass, jlong handle) {
     std::vector<jint> values;
     const ground& g = *of(handle);
     for (const rastel::lightnode* n = g.usedlights.prev; n != &g.usedlights; n = n->prev)
@@ -54,7 +54,7 @@ JNIEXPORT jintArray JNICALL Java_groundlighthooks_GroundLightHooks_lights(JNIEnv
 
 // The record of tile (x, z): for each light its id, mask and four corner
 // strengths; empty without a record.
-JNIEXPORT jintArray JNICALL Java_groundlighthooks_GroundLightHooks_record(JNIEnv* env, jclass, jlong handle, jint x,
+JNIEXPORT jintArray JNICALL Java_testhooks_GroundLightHooks_record(JNIEnv* env, jclass, jlong handle, jint x,
                                                                           jint z) {
     std::vector<jint> values;
     const rastel::genericground* tile = of(handle)->tileat(x, z);
@@ -67,7 +67,7 @@ JNIEXPORT jintArray JNICALL Java_groundlighthooks_GroundLightHooks_record(JNIEnv
     return toarray(env, values);
 }
 
-JNIEXPORT jboolean JNICALL Java_groundlighthooks_GroundLightHooks_valid(JNIEnv*, jclass, jlong handle) {
+JNIEXPORT jboolean JNICALL Java_testhooks_GroundLightHooks_valid(JNIEnv*, jclass, jlong handle) {
     return of(handle)->isvalid() ? JNI_TRUE : JNI_FALSE;
 }
 

@@ -29,7 +29,7 @@ transformpoints findexport(JNIEnv* env, jstring library) {
 
 extern "C" {
 
-JNIEXPORT jintArray JNICALL Java_modelhooks_ModelHooks_ints(JNIEnv* env, jclass, jlong handle) {
+JNIEXPORT jintArray JNICALL Java_testhooks_ModelHooks_ints(JNIEnv* env, jclass, jlong handle) {
     auto* m = reinterpret_cast<model*>(handle);
     const jint values[] = {m->vertexcount, m->normalcount, m->facecount, m->texturedfacecount,
                            m->hastranslucency, m->hasscrollingtexture, m->billboardcount(), m->isvalid() ? 1 : 0};
@@ -39,20 +39,20 @@ JNIEXPORT jintArray JNICALL Java_modelhooks_ModelHooks_ints(JNIEnv* env, jclass,
     return result;
 }
 
-JNIEXPORT jshortArray JNICALL Java_modelhooks_ModelHooks_colours(JNIEnv* env, jclass, jlong handle) {
+JNIEXPORT jshortArray JNICALL Java_testhooks_ModelHooks_colours(JNIEnv* env, jclass, jlong handle) {
     auto* m = reinterpret_cast<model*>(handle);
     jshortArray result = env->NewShortArray(m->facecount);
     env->SetShortArrayRegion(result, 0, m->facecount, reinterpret_cast<const jshort*>(m->fhsldata()));
     return result;
 }
 
-JNIEXPORT jint JNICALL Java_modelhooks_ModelHooks_blocks(JNIEnv*, jclass, jlong pool) {
+JNIEXPORT jint JNICALL Java_testhooks_ModelHooks_blocks(JNIEnv*, jclass, jlong pool) {
     jint count = 0;
     for (auto* b = reinterpret_cast<rastel::memorymanager*>(pool)->firstblock; b != nullptr; b = b->next) ++count;
     return count;
 }
 
-JNIEXPORT jfloatArray JNICALL Java_modelhooks_ModelHooks_positions(JNIEnv* env, jclass, jlong handle) {
+JNIEXPORT jfloatArray JNICALL Java_testhooks_ModelHooks_positions(JNIEnv* env, jclass, jlong handle) {
     auto* m = reinterpret_cast<model*>(handle);
     jfloatArray result = env->NewFloatArray(3 * m->vertexcount);
     for (int32_t v = 0; v < m->vertexcount; ++v)
@@ -60,13 +60,13 @@ JNIEXPORT jfloatArray JNICALL Java_modelhooks_ModelHooks_positions(JNIEnv* env, 
     return result;
 }
 
-JNIEXPORT jboolean JNICALL Java_modelhooks_ModelHooks_exported(JNIEnv* env, jclass, jstring library) {
+JNIEXPORT jboolean JNICALL Java_testhooks_ModelHooks_exported(JNIEnv* env, jclass, jstring library) {
     return findexport(env, library) != nullptr;
 }
 
 // Java_j_A on model with the 16 floats copied to aligned memory, or with
 // address 0 when matrix is null.
-JNIEXPORT void JNICALL Java_modelhooks_ModelHooks_transformPoints(JNIEnv* env, jclass, jstring library, jobject model,
+JNIEXPORT void JNICALL Java_testhooks_ModelHooks_transformPoints(JNIEnv* env, jclass, jstring library, jobject model,
                                                                   jfloatArray matrix, jint mask, jbyte inverse) {
     transformpoints function = findexport(env, library);
     if (function == nullptr) {

@@ -58,12 +58,12 @@ std::shared_ptr<const dx::Container> testTree() {
 
 extern "C" {
 
-JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_windowHandle(JNIEnv* env, jclass, jobject component) {
+JNIEXPORT jlong JNICALL Java_testhooks_TavrinHooks_windowHandle(JNIEnv* env, jclass, jobject component) {
     return getWindowHandle(env, component);
 }
 
 // The drawable as JAWT reports it, read here independently.
-JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_jawtDrawable(JNIEnv* env, jclass, jobject component) {
+JNIEXPORT jlong JNICALL Java_testhooks_TavrinHooks_jawtDrawable(JNIEnv* env, jclass, jobject component) {
     JAWT awt{};
     awt.version = JAWT_VERSION_1_4;
     if (JAWT_GetAWT(env, &awt) != JNI_TRUE) return -1;
@@ -83,7 +83,7 @@ JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_jawtDrawable(JNIEnv* env, j
 
 // Width and height of an X window as the X server knows it, on a connection of
 // our own; null when the server does not know the window.
-JNIEXPORT jintArray JNICALL Java_tavrinhooks_TavrinHooks_windowSize(JNIEnv* env, jclass, jlong window) {
+JNIEXPORT jintArray JNICALL Java_testhooks_TavrinHooks_windowSize(JNIEnv* env, jclass, jlong window) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return nullptr;
     auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -101,45 +101,45 @@ JNIEXPORT jintArray JNICALL Java_tavrinhooks_TavrinHooks_windowSize(JNIEnv* env,
     return size;
 }
 
-JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_newNativeHeapPeer(JNIEnv*, jclass) {
+JNIEXPORT jlong JNICALL Java_testhooks_TavrinHooks_newNativeHeapPeer(JNIEnv*, jclass) {
     return handleof(new countingpeer);
 }
 
-JNIEXPORT jint JNICALL Java_tavrinhooks_TavrinHooks_destroyedNativeHeapPeers(JNIEnv*, jclass) {
+JNIEXPORT jint JNICALL Java_testhooks_TavrinHooks_destroyedNativeHeapPeers(JNIEnv*, jclass) {
     return destroyedpeers;
 }
 
-JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_newCOMObject(JNIEnv*, jclass) {
+JNIEXPORT jlong JNICALL Java_testhooks_TavrinHooks_newCOMObject(JNIEnv*, jclass) {
     platform::com::IUnknown* object = new testobject;
     return handleof(object);
 }
 
-JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_liveCOMObjects(JNIEnv*, jclass) {
+JNIEXPORT jlong JNICALL Java_testhooks_TavrinHooks_liveCOMObjects(JNIEnv*, jclass) {
     return static_cast<jlong>(platform::com::livecount());
 }
 
-JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_getNativePeer(JNIEnv* env, jclass, jobject peer) {
+JNIEXPORT jlong JNICALL Java_testhooks_TavrinHooks_getNativePeer(JNIEnv* env, jclass, jobject peer) {
     return handleof(tavrin::peer::getNativePeer(env, peer));
 }
 
-JNIEXPORT jlong JNICALL Java_tavrinhooks_TavrinHooks_getCOMPeer(JNIEnv* env, jclass, jobject peer) {
+JNIEXPORT jlong JNICALL Java_testhooks_TavrinHooks_getCOMPeer(JNIEnv* env, jclass, jobject peer) {
     return handleof(tavrin::peer::getCOMPeer(env, peer));
 }
 
-JNIEXPORT void JNICALL Java_tavrinhooks_TavrinHooks_setNativePeer(JNIEnv* env, jclass, jobject peer, jlong pointer) {
+JNIEXPORT void JNICALL Java_testhooks_TavrinHooks_setNativePeer(JNIEnv* env, jclass, jobject peer, jlong pointer) {
     tavrin::peer::setNativePeer(env, peer, pointerof<tavrin::peer::NativeHeapPeer>(pointer));
 }
 
-JNIEXPORT void JNICALL Java_tavrinhooks_TavrinHooks_setCOMPeer(JNIEnv* env, jclass, jobject peer, jlong pointer) {
+JNIEXPORT void JNICALL Java_testhooks_TavrinHooks_setCOMPeer(JNIEnv* env, jclass, jobject peer, jlong pointer) {
     tavrin::peer::setCOMPeer(env, peer, pointerof<platform::com::IUnknown>(pointer));
 }
 
-JNIEXPORT void JNICALL Java_tavrinhooks_TavrinHooks_setNativePointer(JNIEnv* env, jclass, jobject object, jlong pointer) {
+JNIEXPORT void JNICALL Java_testhooks_TavrinHooks_setNativePointer(JNIEnv* env, jclass, jobject object, jlong pointer) {
     tavrin::peer::setNativePointer(env, object, pointerof<void>(pointer));
 }
 
 // 0: this machine's tree, 1: the test tree, 2: no provider at all.
-JNIEXPORT void JNICALL Java_tavrinhooks_TavrinHooks_installDxDiagTree(JNIEnv*, jclass, jint kind) {
+JNIEXPORT void JNICALL Java_testhooks_TavrinHooks_installDxDiagTree(JNIEnv*, jclass, jint kind) {
     if (kind == 0) dx::installMachineTree();
     else dx::installTree(kind == 1 ? testTree() : nullptr);
 }

@@ -41,22 +41,22 @@ void checkslot(jint slot) {
 
 extern "C" {
 
-JNIEXPORT jboolean JNICALL Java_texturecachehooks_TextureCacheHooks_hasCache(JNIEnv* env, jclass, jobject owner) {
+JNIEXPORT jboolean JNICALL Java_testhooks_TextureCacheHooks_hasCache(JNIEnv* env, jclass, jobject owner) {
     return nativeframe<jboolean>(env, [&] { return contextof(env, owner).textures != nullptr; });
 }
 
-JNIEXPORT jboolean JNICALL Java_texturecachehooks_TextureCacheHooks_cacheValid(JNIEnv* env, jclass, jobject owner) {
+JNIEXPORT jboolean JNICALL Java_testhooks_TextureCacheHooks_cacheValid(JNIEnv* env, jclass, jobject owner) {
     return nativeframe<jboolean>(env, [&] { return cacheof(env, owner).isvalid(); });
 }
 
-JNIEXPORT jint JNICALL Java_texturecachehooks_TextureCacheHooks_lookup(JNIEnv* env, jclass, jobject owner, jshort id) {
+JNIEXPORT jint JNICALL Java_testhooks_TextureCacheHooks_lookup(JNIEnv* env, jclass, jobject owner, jshort id) {
     return nativeframe<jint>(env, [&] {
         texturecache& cache = cacheof(env, owner);
         return slotnumber(cache, cache.gettexture(id));
     });
 }
 
-JNIEXPORT jintArray JNICALL Java_texturecachehooks_TextureCacheHooks_lookupAll(JNIEnv* env, jclass, jobject owner,
+JNIEXPORT jintArray JNICALL Java_testhooks_TextureCacheHooks_lookupAll(JNIEnv* env, jclass, jobject owner,
                                                                        jshortArray ids) {
     return nativeframe<jintArray>(env, [&]() -> jintArray {
         texturecache& cache = cacheof(env, owner);
@@ -72,7 +72,7 @@ JNIEXPORT jintArray JNICALL Java_texturecachehooks_TextureCacheHooks_lookupAll(J
     });
 }
 
-JNIEXPORT jintArray JNICALL Java_texturecachehooks_TextureCacheHooks_describe(JNIEnv* env, jclass, jobject owner,
+JNIEXPORT jintArray JNICALL Java_testhooks_TextureCacheHooks_describe(JNIEnv* env, jclass, jobject owner,
                                                                       jshort id) {
     return nativeframe<jintArray>(env, [&]() -> jintArray {
         const textureinfo* info = cacheof(env, owner).gettextureinfo(id);
@@ -86,7 +86,7 @@ JNIEXPORT jintArray JNICALL Java_texturecachehooks_TextureCacheHooks_describe(JN
     });
 }
 
-JNIEXPORT jint JNICALL Java_texturecachehooks_TextureCacheHooks_texel(JNIEnv* env, jclass, jobject owner, jint slot,
+JNIEXPORT jint JNICALL Java_testhooks_TextureCacheHooks_texel(JNIEnv* env, jclass, jobject owner, jint slot,
                                                               jint u, jint v) {
     return nativeframe<jint>(env, [&] {
         texturecache& cache = cacheof(env, owner);
@@ -97,7 +97,7 @@ JNIEXPORT jint JNICALL Java_texturecachehooks_TextureCacheHooks_texel(JNIEnv* en
     });
 }
 
-JNIEXPORT jint JNICALL Java_texturecachehooks_TextureCacheHooks_storeTexel(JNIEnv* env, jclass, jobject owner,
+JNIEXPORT jint JNICALL Java_testhooks_TextureCacheHooks_storeTexel(JNIEnv* env, jclass, jobject owner,
                                                                    jint index) {
     return nativeframe<jint>(env, [&] {
         texturecache& cache = cacheof(env, owner);
@@ -106,7 +106,7 @@ JNIEXPORT jint JNICALL Java_texturecachehooks_TextureCacheHooks_storeTexel(JNIEn
     });
 }
 
-JNIEXPORT jfloatArray JNICALL Java_texturecachehooks_TextureCacheHooks_scroll(JNIEnv* env, jclass, jobject owner,
+JNIEXPORT jfloatArray JNICALL Java_testhooks_TextureCacheHooks_scroll(JNIEnv* env, jclass, jobject owner,
                                                                       jint slot) {
     return nativeframe<jfloatArray>(env, [&]() -> jfloatArray {
         texturecache& cache = cacheof(env, owner);

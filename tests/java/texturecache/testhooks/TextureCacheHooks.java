@@ -1,4 +1,4 @@
-package texturecachehooks;
+package testhooks;
 
 /**
  * Natives of a test-only library over the texture cache of a context that the

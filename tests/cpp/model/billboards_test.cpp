@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "capture.h"
-#include "modelfixture.h"
+#include "drawfixture.h"
 #include "rastel/canvas/depthtarget.h"
 #include "rastel/canvas/sprite.h"
 #include "rastel/draw2d/blitscaled.h"

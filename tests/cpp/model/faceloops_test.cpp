@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "capture.h"
-#include "modelfixture.h"
+#include "drawfixture.h"
 
 using namespace rastel;
 using namespace modeltest;

@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "modelfixture.h"
+#include "drawfixture.h"
 #include "raster/rasterfixture.h"
 #include "rastel/model/faceloops.h"
 #include "support/rasterreference.h"

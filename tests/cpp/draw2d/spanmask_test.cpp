@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "memory/fakeheap.h"
+#include "memorymanager/fakeheap.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/jni/nativeframe.h"
 #include "support/maskbuilder.h"

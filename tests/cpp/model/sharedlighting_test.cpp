@@ -2,7 +2,7 @@
 // to, and that the sums survive a shared arena that moves during the loop.
 #include <gtest/gtest.h>
 
-#include "modelfixture.h"
+#include "drawfixture.h"
 #include "rastel/model/functionmask.h"
 #include "rastel/model/sharedlighting.h"
 #include "support/nativethrow.h"

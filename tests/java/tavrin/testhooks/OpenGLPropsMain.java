@@ -1,4 +1,4 @@
-package tavrinhooks;
+package testhooks;
 
 import java.util.Arrays;
 import tavrin.hardware_info.HardwareInfo;

@@ -1,4 +1,4 @@
-package groundlighthooks;
+package testhooks;
 
 /** Makes grounds of empty tiles and reads their point lights back. */
 public final class GroundLightHooks {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "capture.h"
-#include "modelfixture.h"
+#include "drawfixture.h"
 #include "rastel/model/modeldraw.h"
 #include "support/nativethrow.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "modelfixture.h"
+#include "drawfixture.h"
 #include "rastel/model/picking.h"
 #include "support/nativethrow.h"
 

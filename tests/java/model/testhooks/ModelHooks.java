@@ -1,4 +1,4 @@
-package modelhooks;
+package testhooks;
 
 /** Reads a model record and the pool it lives in; reaches the C++ export Java_j_A. */
 public final class ModelHooks {

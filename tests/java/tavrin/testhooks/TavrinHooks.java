@@ -1,4 +1,4 @@
-package tavrinhooks;
+package testhooks;
 
 import java.awt.Component;
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "modelfixture.h"
+#include "drawfixture.h"
 #include "rastel/model/pointlights.h"
 #include "rastel/model/sunlight.h"
 

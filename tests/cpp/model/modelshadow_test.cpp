@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "modelfixture.h"
+#include "drawfixture.h"
 #include "rastel/canvas/shadow.h"
 #include "rastel/model/functionmask.h"
 #include "rastel/model/modelshadow.h"

@@ -1,4 +1,4 @@
-package groundhooks;
+package testhooks;
 
 /**
  * Reads grounds, shadows and pools by handle, and reaches the renderer's C++
