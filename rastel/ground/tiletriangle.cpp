@@ -17,6 +17,7 @@
 #include "rastel/ground/tilenormal.h"
 #include "rastel/raster/depthtriangle.h"
 #include "rastel/raster/membertable.h"
+#include "rastel/raster/vertexprep.h"
 #include "rastel/util/simd/simd.h"
 
 namespace rastel {
@@ -81,11 +82,6 @@ uint32_t withpointlights(const tilelightrecord& record, uint32_t sunlit, int32_t
     uint32_t result = sunlit & 0xFF000000u;
     for (int c = 0; c < 3; ++c) result |= std::clamp<uint32_t>(sum[c], 4, 252) << (8 * c);
     return result;
-}
-
-// 0xAARRGGBB as 8.8 words B, G, R, A; words 4 to 7 zero.
-simd::i4 colourwords(uint32_t colour) {
-    return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_cvtsi32_si128(static_cast<int32_t>(colour)));
 }
 
 }  // namespace
