@@ -1,6 +1,6 @@
 // The demo scene's frame at 1024 x 768 on one thread, driven from Java as the
 // client drives the renderer: the benchmark starts a JVM in its own process
-// (the built classes on its class path) and draws the scene of java/Demo*.java
+// (the built classes on its class path) and draws the scene of java/demo/
 // through DemoBench, without a window, frame after frame along eight frames
 // spread over the demo's 48-frame camera path.
 //
@@ -55,7 +55,7 @@ struct javascene {
     JNIEnv* env = nullptr;
     jclass bench = nullptr;
     jmethodID draw = nullptr, stagenanos = nullptr;
-    std::string failure, missing;
+    std::string failure;
 
     javascene() {
         std::string classpath = std::string("-Djava.class.path=") + DEMO_CLASSES;
@@ -69,15 +69,12 @@ struct javascene {
         }
         bench = env->FindClass("DemoBench");
         if (!pending("DemoBench")) return;
-        jmethodID open = env->GetStaticMethodID(bench, "open", "(I)Ljava/lang/String;");
+        jmethodID open = env->GetStaticMethodID(bench, "open", "(I)V");
         draw = env->GetStaticMethodID(bench, "draw", "(I)J");
         stagenanos = env->GetStaticMethodID(bench, "stageNanos", "()[J");
         if (!pending("DemoBench methods")) return;
-        auto left = static_cast<jstring>(env->CallStaticObjectMethod(bench, open, jint(pathframes)));
+        env->CallStaticVoidMethod(bench, open, jint(pathframes));
         if (!pending("DemoBench.open")) return;
-        const char* text = env->GetStringUTFChars(left, nullptr);
-        missing = text;
-        env->ReleaseStringUTFChars(left, text);
         // Warm-up: the JIT compiles the scene's Java before anything is timed.
         for (int i = 0; i < 4 * pathframes && failure.empty(); ++i) drawframe(i % pathframes);
     }
@@ -121,7 +118,6 @@ javascene* sceneforbenchmark(benchmark::State& state) {
         state.SkipWithError(s.failure.c_str());
         return nullptr;
     }
-    if (!s.missing.empty()) state.SetLabel("left out: " + s.missing);
     return &s;
 }
 

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-PROJECT_BUILD_DIR="$PWD/build" HEADLESS=${HEADLESS:-false} cmake/run_java.sh demo.Demo "$@"
+PROJECT_BUILD_DIR="$PWD/build" HEADLESS=${HEADLESS:-false} cmake/run_java.sh Demo "$@"
 # The README shows the default run's last frame: keep docs/ in step with the scene.
 if [ $# -eq 0 ] && ! cmp -s build/demo-frame.png docs/demo-frame.png; then
   mkdir -p docs

@@ -1,5 +1,3 @@
-package demo;
-
 import java.io.IOException;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
@@ -7,6 +5,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Locale;
 import java.util.Set;
 import java.util.stream.Stream;
 
@@ -37,17 +36,9 @@ public final class Demo {
                     if (exported.contains(JniNames.shortName(m)) || exported.contains(JniNames.longName(m))) bound++;
                 }
             }
-            System.out.printf("%s: %d of %d declared natives bound%n", library, bound, declared);
+            System.out.printf(Locale.ROOT, "%s: %d of %d declared natives bound%n", library, bound, declared);
         }
-        Path png = Path.of(System.getProperty("project.build"), "demo-frame.png");
-        // The renderer's fixture classes are in the default package, which a
-        // named package cannot import.
-        try {
-            Class.forName("DemoFrame").getMethod("run", String[].class, Path.class).invoke(null, args, png);
-        } catch (java.lang.reflect.InvocationTargetException e) {
-            if (e.getCause() instanceof Error error) throw error;
-            throw e.getCause() instanceof Exception cause ? cause : e;
-        }
+        DemoFrame.run(args, Path.of(System.getProperty("project.build"), "demo-frame.png"));
     }
 
     static String libraryOf(Class<?> c) {
@@ -65,7 +56,7 @@ public final class Demo {
                 String rel = root.relativize(f).toString();
                 if (!rel.endsWith(".class") || rel.contains("$")) continue;
                 String name = rel.substring(0, rel.length() - 6).replace('/', '.');
-                if (name.endsWith("Test") || name.startsWith("demo.") || name.startsWith("testhooks.")) continue;
+                if (name.endsWith("Test") || name.startsWith("testhooks.")) continue;
                 try {
                     found.add(Class.forName(name, false, Demo.class.getClassLoader()));
                 } catch (LinkageError | ClassNotFoundException e) {

@@ -1,5 +1,3 @@
-package demo;
-
 import java.io.IOException;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
@@ -9,10 +7,10 @@ import java.util.HashSet;
 import java.util.Set;
 
 /** The names in an ELF64 shared object's dynamic symbol table that it defines. */
-public final class ElfSymbols {
+final class ElfSymbols {
     private ElfSymbols() {}
 
-    public static Set<String> defined(Path library) throws IOException {
+    static Set<String> defined(Path library) throws IOException {
         ByteBuffer elf = ByteBuffer.wrap(Files.readAllBytes(library)).order(ByteOrder.LITTLE_ENDIAN);
         long sectionTable = elf.getLong(0x28);
         int sectionSize = elf.getShort(0x3A) & 0xFFFF;

@@ -1,5 +1,3 @@
-package demo;
-
 import java.lang.reflect.Method;
 
 /** The exported names the JVM looks up for a native method. */

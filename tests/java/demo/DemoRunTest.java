@@ -21,7 +21,7 @@ class DemoRunTest {
         PrintStream out = System.out;
         System.setOut(new PrintStream(captured, true, "UTF-8"));
         try {
-            demo.Demo.main(new String[] {"--frames", "2", "--out", png.toString()});
+            Demo.main(new String[] {"--frames", "2", "--out", png.toString()});
         } finally {
             System.setOut(out);
         }

@@ -137,13 +137,23 @@ class SweepTest {
         List<String> missing = new ArrayList<>();
         try (Stream<Path> files = Files.walk(java)) {
             for (Path file : files.filter(f -> f.toString().endsWith(".java")).toList()) {
-                String name = java.relativize(file).toString().replace('/', '.').replaceAll("\\.java$", "");
+                String name = className(file);
                 Class<?> cls = Class.forName(name, false, SweepTest.class.getClassLoader());
                 boolean declares = Arrays.stream(cls.getDeclaredMethods()).anyMatch(m -> Modifier.isNative(m.getModifiers()));
                 if (declares && !swept.contains(name)) missing.add(name);
             }
         }
         assertTrue(missing.isEmpty(), "classes with natives and no *Table in tests/java/sweep: " + missing);
+    }
+
+    /** A source's class as its package line names it: the demo's folder holds classes of the unnamed package. */
+    static String className(Path file) throws IOException {
+        String simple = file.getFileName().toString().replaceAll("\\.java$", "");
+        for (String line : Files.readAllLines(file)) {
+            var declared = Pattern.compile("^\\s*package\\s+([\\w.]+)\\s*;").matcher(line);
+            if (declared.find()) return declared.group(1) + "." + simple;
+        }
+        return simple;
     }
 
     static List<String> tail(List<String> lines) {

@@ -7,6 +7,7 @@ import java.awt.image.BufferedImage;
 import java.nio.file.Path;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Locale;
 
 /**
  * Runs the demo scene along its camera path: presents every frame on a
@@ -15,7 +16,7 @@ import java.util.List;
  *
  * Arguments: [--frames N] [--out file.png] [--no-window].
  */
-public final class DemoFrame {
+final class DemoFrame {
     private DemoFrame() {}
 
     static final int DEFAULT_FRAMES = 48;
@@ -26,7 +27,7 @@ public final class DemoFrame {
         @Override public void update(Graphics g) {}
     }
 
-    public static void run(String[] args, Path defaultPng) throws Exception {
+    static void run(String[] args, Path defaultPng) throws Exception {
         int frames = DEFAULT_FRAMES;
         Path png = defaultPng;
         boolean window = displayExists();
@@ -47,9 +48,7 @@ public final class DemoFrame {
         List<String> picked;
         long[] stageNanos;
         java.util.Set<DemoPart.Stage> stages = java.util.EnumSet.noneOf(DemoPart.Stage.class);
-        List<String> missing;
         try (DemoScene scene = DemoScene.standard(component, frames)) {
-            missing = scene.missing;
             for (int f = 0; f < frames; f++) {
                 long start = System.nanoTime();
                 scene.draw(f);
@@ -68,21 +67,21 @@ public final class DemoFrame {
         }
         long[] sorted = nanos.clone();
         Arrays.sort(sorted);
-        if (!missing.isEmpty()) System.out.println("left out, natives not there: " + String.join(", ", missing));
-        System.out.printf("frames: %d drawn at %dx%d%s%n", frames, DemoScene.WIDTH, DemoScene.HEIGHT,
+        // The report reads the same in every locale: decimal points, ASCII digits.
+        System.out.printf(Locale.ROOT, "frames: %d drawn at %dx%d%s%n", frames, DemoScene.WIDTH, DemoScene.HEIGHT,
                 frame != null ? ", presented in a window" : " (no window)");
-        System.out.printf("frame time: median %.2f ms%n", sorted[frames / 2] / 1e6);
+        System.out.printf(Locale.ROOT, "frame time: median %.2f ms%n", sorted[frames / 2] / 1e6);
         StringBuilder cost = new StringBuilder("cost per frame:");
         for (DemoPart.Stage s : stages) {
-            cost.append(String.format(" %s %.2f ms", s.label, stageNanos[s.ordinal()] / 1e6 / frames));
+            cost.append(String.format(Locale.ROOT, " %s %.2f ms", s.label, stageNanos[s.ordinal()] / 1e6 / frames));
         }
         System.out.println(cost);
-        System.out.printf("picked at (%d, %d): %s%n", DemoScene.CURSOR[0], DemoScene.CURSOR[1],
+        System.out.printf(Locale.ROOT, "picked at (%d, %d): %s%n", DemoScene.CURSOR[0], DemoScene.CURSOR[1],
                 picked.isEmpty() ? "nothing" : String.join(", ", picked));
         BufferedImage image = new BufferedImage(DemoScene.WIDTH, DemoScene.HEIGHT, BufferedImage.TYPE_INT_RGB);
         image.setRGB(0, 0, DemoScene.WIDTH, DemoScene.HEIGHT, last, 0, DemoScene.WIDTH);
         javax.imageio.ImageIO.write(image, "png", png.toFile());
-        System.out.printf("last frame written to %s%n", png);
+        System.out.printf(Locale.ROOT, "last frame written to %s%n", png);
     }
 
     private static Frame openWindow() throws Exception {

@@ -1,11 +1,7 @@
 import java.awt.Component;
-import java.io.IOException;
-import java.io.UncheckedIOException;
-import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
-import java.util.Set;
 
 /**
  * The demo's scene: a render context with its texture callbacks, a memory
@@ -42,8 +38,6 @@ final class DemoScene implements AutoCloseable {
     final DemoCamera camera = new DemoCamera();
     final int frames;
     private final List<DemoPart> parts = new ArrayList<>();
-    /** Parts left out because the renderer does not export their natives yet. */
-    final List<String> missing = new ArrayList<>();
     /** Nanoseconds spent per stage over all frames drawn. */
     final long[] stageNanos = new long[DemoPart.Stage.values().length];
     private boolean closed;
@@ -69,43 +63,21 @@ final class DemoScene implements AutoCloseable {
         context.onNewShadow = u::new;
     }
 
-    /**
-     * The scene with every part whose natives the renderer exports; the parts
-     * left out for want of natives are named in missing.
-     */
+    /** The scene with every part. */
     static DemoScene standard(Component component, int frames) {
-        Set<String> exported;
-        try {
-            exported = demo.ElfSymbols.defined(Path.of(Libraries.path("rastel")));
-        } catch (IOException e) {
-            throw new UncheckedIOException(e);
-        }
         DemoScene scene = new DemoScene(component, frames);
-        boolean hasGround = scene.needs(exported, "ground", "Java_na_b", "Java_na_NA", "Java_sa_ka");
-        boolean lit = hasGround && scene.needs(exported, "ground light", "Java_na_O", "Java_na_i");
-        DemoGround ground = hasGround ? new DemoGround(scene, lit) : null;
-        if (ground != null) scene.add(ground);
+        DemoGround ground = new DemoGround(scene);
+        scene.add(ground);
         DemoModels models = new DemoModels(scene);
-        if (ground != null && scene.needs(exported, "shadows", "Java_j_p", "Java_na_ja")) models.castShadows(ground);
+        models.castShadows(ground);
         scene.add(models);
-        if (scene.needs(exported, "windmill", "Java_j_J", "Java_j_TA", "Java_j_ua")) scene.add(new DemoWindmill(scene));
+        scene.add(new DemoWindmill(scene));
         scene.add(new DemoLamp(scene));
-        if (ground != null && scene.needs(exported, "walkway", "Java_j_ta")) scene.add(new DemoWalkway(scene, ground));
+        scene.add(new DemoWalkway(scene, ground));
         scene.add(new DemoShapes());
         scene.add(new DemoSprites());
         scene.add(new DemoText(scene));
         return scene;
-    }
-
-    /** Whether every named native is exported; if not, the part is noted as missing. */
-    private boolean needs(Set<String> exported, String part, String... natives) {
-        for (String n : natives) {
-            if (!exported.contains(n)) {
-                missing.add(part + " (" + n + ")");
-                return false;
-            }
-        }
-        return true;
     }
 
     void add(DemoPart part) { parts.add(part); }

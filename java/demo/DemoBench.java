@@ -8,11 +8,8 @@ final class DemoBench {
 
     private static DemoScene scene;
 
-    /** Builds the standard scene for a camera path of frames; returns the parts left out (empty when none). */
-    static String open(int frames) {
-        scene = DemoScene.standard(null, frames);
-        return String.join(", ", scene.missing);
-    }
+    /** Builds the standard scene for a camera path of frames. */
+    static void open(int frames) { scene = DemoScene.standard(null, frames); }
 
     /** Draws one frame; returns the nanoseconds its ground and model parts took. */
     static long draw(int frame) {

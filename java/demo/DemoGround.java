@@ -18,19 +18,17 @@ final class DemoGround implements DemoPart {
     static final int HALF_TILE = 5;
 
     final na ground = new na();
-    private final boolean lit;
     private final int[][] heights = new int[TILES + 1][TILES + 1];
 
-    /** The ground, with its point light when lit. */
-    DemoGround(DemoScene scene, boolean lit) {
-        this.lit = lit;
+    /** The ground, with its point light. */
+    DemoGround(DemoScene scene) {
         for (int x = 0; x <= TILES; x++)
             for (int z = 0; z <= TILES; z++) heights[x][z] = height(x * TILE, z * TILE);
         ground.b(0, scene.pool, TILES, TILES, heights, heights, TILE, 0, KEEP_SHADOWS);
         for (int x = 0; x < TILES; x++)
             for (int z = 0; z < TILES; z++) buildTile(x, z);
         ground.l();
-        if (lit) ground.O(LIGHT[0], LIGHT[1], LIGHT[2], LIGHT[3], LIGHT[4], LIGHT[5], lightMask());
+        ground.O(LIGHT[0], LIGHT[1], LIGHT[2], LIGHT[3], LIGHT[4], LIGHT[5], lightMask());
     }
 
     /** World height (y down: hills are negative) at a world point: flat near the site, rising away from it. */
@@ -92,7 +90,7 @@ final class DemoGround implements DemoPart {
 
     @Override
     public void draw(DemoScene scene, int frame) {
-        if (lit) ground.i(new float[] {(float) (0.7 + 0.3 * Math.sin(frame * 0.3))});
+        ground.i(new float[] {(float) (0.7 + 0.3 * Math.sin(frame * 0.3))});
         long s = scene.state.nativeid, g = ground.nativeid;
         for (int x = 0; x < TILES; x++)
             for (int z = 0; z < TILES; z++) sa.ka(s, g, x, z);
