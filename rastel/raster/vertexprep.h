@@ -61,7 +61,7 @@ inline void storecornercolours(trianglerecord& t, const uint32_t (&colours)[3]) 
 // The height-blend factors E of the three corners (lane 3 is carried along
 // and read by nobody): (height - offset) x scale, limited to 0..1 (a NaN
 // gives 0).
-struct heightblend {
+struct heightblending {
     float offset, scale;
 
     simd::f4 factors(simd::f4 heights) const {
@@ -81,7 +81,7 @@ struct heightblend {
 
 // The ground's blend, which the model draws after it share: full at height
 // 2048 from height 0, toward (B, G, R, A) = (1, 0, 0, 1).
-inline constexpr heightblend groundheightblend{0.0f, 1.0f / 2048.0f};
+inline constexpr heightblending groundheightblend{0.0f, 1.0f / 2048.0f};
 inline constexpr float groundblendcolour[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 
 // The setup's texel kind for a texture kind and the face's translucency (a
