@@ -11,6 +11,9 @@ namespace rastel {
 // Number of values Java passes for one description.
 constexpr int texturedescriptionvalues = 19;
 
+// The material type whose faces keep their stored colours: no sun, no point lights.
+constexpr uint8_t textureunlit = 6;
+
 struct textureinfo {
     int16_t colour;       // HSL code standing for the texture (value 1)
     int32_t kind;         // texturekind, the whole value (value 2)
