@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rastel/raster/vertexprep.h"
 #include "rastel/util/simd/float4.h"
 
 namespace rastel {
@@ -83,6 +84,12 @@ struct alignas(16) rendercontext {
     float sunlit;              // 0.69921875
     float sunback;             // 1.2f (0x3F99999A)
     float ambient;             // 1.15234375
+
+    // The sun as the corner preparation reads it.
+    sunlight sun() const {
+        return {{sundirection[0], sundirection[1], sundirection[2]}, {suncolour[0], suncolour[1], suncolour[2]},
+                sunlit, sunback, ambient};
+    }
 
     // Element 4r + c is row r, column c; points are row vectors.
     alignas(16) float viewmatrix[16];

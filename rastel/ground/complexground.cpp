@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/raster/rendertarget.h"
 #include "rastel/canvas/shadow.h"
 #include "rastel/ground/ground.h"
+#include "rastel/ground/tilescratch.h"
 #include "rastel/util/memorymanager/memorymanager.h"
-#include "rastel/util/memorymanager/tilescratch.h"
 #include "rastel/util/simd/simd.h"
 
 namespace rastel {
@@ -25,15 +26,16 @@ constexpr int32_t tilevertexlimit = 256;
 
 complexground::complexground(uint32_t flags) : genericground(flags) {}
 
-complexground::complexground(memorymanager* memory, const uint8_t* triples, const tilemapping* mappings_,
-                             const uint8_t (&counts)[tilekinds], uint32_t flags, uint32_t colour)
+complexground::complexground(memorymanager* memory, tilescratch& scratch, const uint8_t* triples,
+                             const tilemapping* mappings_, const uint8_t (&counts)[tilekinds], uint32_t flags,
+                             uint32_t colour)
     : genericground(flags) {
-    vertices = tilescratchvertices;
-    blendoffsets = tilescratchheightblend;
-    cornercolours = tilescratchcolours;
-    mapcolours = tilescratchlitcolours;
-    textureids = tilescratchtextures;
-    texturescales = tilescratchrecords;
+    vertices = std::move(scratch.vertices);
+    blendoffsets = std::move(scratch.heightblend);
+    cornercolours = std::move(scratch.colours);
+    mapcolours = std::move(scratch.litcolours);
+    textureids = std::move(scratch.textures);
+    texturescales = std::move(scratch.records);
     std::memcpy(kindcounts, counts, sizeof kindcounts);
     const int32_t n = alltriangles(), m = texturedtriangles();
     triangles = memory->allocatearray<3, 1>(n);

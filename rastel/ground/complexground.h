@@ -15,6 +15,7 @@ namespace rastel {
 class memorymanager;
 class splitground;
 struct tilelightrecord;
+struct tilescratch;
 
 // Mapping kinds, in storage order.
 enum tilekind : int32_t {
@@ -70,10 +71,10 @@ class complexground : public genericground {
 public:
     // Empty tile (a split tile fills it).
     explicit complexground(uint32_t flags);
-    // Tile from the builder: takes a share of each block the six tile
-    // scratch handles hold, copies the triples of all kinds and the
-    // mappings of kinds 0 to 3.
-    complexground(memorymanager* memory, const uint8_t* triples, const tilemapping* mappings,
+    // Tile from the builder: takes over the blocks of the scratch (which
+    // ends empty), copies the triples of all kinds and the mappings of
+    // kinds 0 to 3.
+    complexground(memorymanager* memory, tilescratch& scratch, const uint8_t* triples, const tilemapping* mappings,
                   const uint8_t (&counts)[tilekinds], uint32_t flags, uint32_t colour);
     ~complexground() override;
 

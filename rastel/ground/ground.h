@@ -37,6 +37,7 @@ namespace rastel {
 class memorymanager;
 class groundshadow;
 class visibilityrows;
+struct tilescratch;
 struct renderstate;
 
 // One Java int[] of a tile's description: data null for Java's null.
@@ -72,6 +73,9 @@ constexpr uint32_t groundhidemarked = 0x20;        // textures marked hidden cou
 
 // The processor's arithmetic shift right: the count is taken modulo 32.
 inline int32_t shiftright(int32_t value, int32_t shift) { return value >> (shift & 31); }
+
+// The ground's corners are lit at the sun's plain level.
+constexpr float groundsunfactor = 1.0f;
 
 // floor(log2 t) for t > 1, else 0: Java's tile size taken down to a power of two.
 int32_t tileshiftof(int32_t javatilesize);
@@ -128,18 +132,18 @@ public:
     // the grid or an array shorter than xs (ArrayIndexOutOfBoundsException),
     // zs, colours or textures null (NullPointerException), corners not a
     // multiple of 3 or above 255, or more than 256 distinct vertices
-    // (IllegalArgumentException). The tile scratch handles are empty after
-    // every path.
+    // (IllegalArgumentException). A failed build leaves no scratch behind.
     void addcomplextile(int32_t x, int32_t z, const complextiledata& data, int32_t useblends, uint32_t tilecolour,
                         bool flag);
-    // Index of the tile vertex at tile-local (localx, localz): a corner, an
-    // earlier vertex at the same x and z, or a new one (count grows).
-    uint8_t addcachevertex(float localx, float localz, float originx, float originz, int32_t yoffset,
-                           int32_t blend, int32_t& count);
+    // Index of the tile vertex at tile-local (localx, localz) in the
+    // scratch's vertices: a corner, an earlier vertex at the same x and z,
+    // or a new one (count grows).
+    uint8_t addcachevertex(tilescratch& scratch, float localx, float localz, float originx, float originz,
+                           int32_t yoffset, int32_t blend, int32_t& count);
     // The corner colour and the map colour of one triangle corner at
     // tile-local (a, e), into element `place` of the scratch colour blocks
     // that are there.
-    void vertexcolour(int32_t code, int32_t mapcode, int16_t texture, int32_t a, int32_t e,
+    void vertexcolour(tilescratch& scratch, int32_t code, int32_t mapcode, int16_t texture, int32_t a, int32_t e,
                       const tilecorners& corners, int32_t place);
     // colour (0x00RRGGBB) pulled toward grey and brightened as texture's
     // description says (the current context's cache; no description: as is).

@@ -11,7 +11,8 @@
 #include "rastel/ground/ground.h"
 #include "rastel/ground/groundtextures.h"
 #include "rastel/ground/tilenormal.h"
-#include "rastel/util/memorymanager/tilescratch.h"
+#include "rastel/ground/tilescratch.h"
+#include "rastel/raster/vertexprep.h"
 #include "rastel/util/simd/simd.h"
 
 namespace rastel {
@@ -31,18 +32,7 @@ uint32_t darkened(int32_t code, int32_t lightness) {
 }  // namespace
 
 uint32_t ground::sunlightcolour(const float4& n, uint32_t colour) {
-    const rendercontext& context = requirecurrentcontext();
-    const float* sun = context.sundirection;
-    const float d = ((sun[2] * n.z + sun[1] * n.y) + sun[0] * n.x) / n.w;
-    const float k = d > 0.0f ? context.sunlit : context.sunback;
-    const int32_t level = simd::truncatetoint((k * d + context.ambient) * 256.0f);
-    uint32_t result = 0xFF000000u;
-    for (int c = 0; c < 3; ++c) {  // blue, green, red; the sun's bytes are red, green, blue
-        const int32_t lit = static_cast<int32_t>((channel(colour, c) * context.suncolour[2 - c]) >> 8);
-        const int32_t v = std::clamp((lit * level) >> 8, 4, 252);
-        result |= static_cast<uint32_t>(v) << (8 * c);
-    }
-    return result;
+    return sunlitcolour(requirecurrentcontext().sun(), n, colour, groundsunfactor);
 }
 
 uint32_t ground::textureblend(int16_t texture, int32_t lightness, uint32_t colour) const {
@@ -61,8 +51,8 @@ uint32_t ground::textureblend(int16_t texture, int32_t lightness, uint32_t colou
     return ch[0] | ch[1] << 8 | ch[2] << 16;
 }
 
-void ground::vertexcolour(int32_t code, int32_t mapcode, int16_t texture, int32_t a, int32_t e,
-                          const tilecorners& corners, int32_t place) {
+void ground::vertexcolour(tilescratch& scratch, int32_t code, int32_t mapcode, int16_t texture, int32_t a,
+                          int32_t e, const tilecorners& corners, int32_t place) {
     const float4 normal = tilenormal(corners.normal, a, e, tilesize);
     const int corner = tilecorner(a, e, tilesize);
     int32_t shade;
@@ -75,13 +65,13 @@ void ground::vertexcolour(int32_t code, int32_t mapcode, int16_t texture, int32_
         shade = (k + (((m - k) * e) >> tileshift)) & 0xFF;
     }
     const int32_t lightness = 74 - shade;
-    if (!tilescratchcolours.isnull()) {
+    if (!scratch.colours.isnull()) {
         // Through the handle after the blend: a texture request may move the block.
         const uint32_t blended = textureblend(texture, lightness, darkened(code, lightness));
-        tilescratchcolours.as<uint32_t>()[place] = blended;
+        scratch.colours.as<uint32_t>()[place] = blended;
     }
-    if (!tilescratchlitcolours.isnull())
-        tilescratchlitcolours.as<uint32_t>()[place] = sunlightcolour(normal, darkened(mapcode, lightness));
+    if (!scratch.litcolours.isnull())
+        scratch.litcolours.as<uint32_t>()[place] = sunlightcolour(normal, darkened(mapcode, lightness));
 }
 
 }  // namespace rastel

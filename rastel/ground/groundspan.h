@@ -94,7 +94,11 @@ struct groundspan : texturedfields<secondary> {
     }
 
     void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
-        auto [p, lane, d] = rowgroups<depth>(target, row, r, edges);
+        // Named locals, not a structured binding: the group lambda captures them.
+        rowgroups<depth> g(target, row, r, edges);
+        uint32_t* p = g.colour;
+        const int lane = g.lane;
+        depthlanes<depth>& d = g.depths;
         texturedlanes<secondary> l(*this, r, lane);
         const rowcolour& c = l.colour;
         rowcolour w = three ? rowcolour(_mm_movelh_ps(weights, weights), _mm_movehl_ps(weights, weights), r, lane) : c;

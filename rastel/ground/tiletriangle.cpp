@@ -18,6 +18,7 @@
 #include "rastel/raster/depthtriangle.h"
 #include "rastel/raster/membertable.h"
 #include "rastel/raster/rendertarget.h"
+#include "rastel/raster/vertexprep.h"
 #include "rastel/util/simd/simd.h"
 
 namespace rastel {
@@ -56,9 +57,6 @@ tilesetups maketilesetups() {
 template <tilekind kind, bool heightblend>
 tilesetups membertilesetups = maketilesetups<kind, heightblend>();
 
-// The heights at which tile triangles blend fully toward the blend colour.
-constexpr float blendheightscale = 1.0f / 2048.0f;
-
 // A sun-lit corner colour (0xAARRGGBB) with the record's lights added that
 // reach light class `lightclass`, at tile-local (lx, lz). Each light's
 // strength is interpolated from the record's corners in 16-bit steps.
@@ -84,11 +82,6 @@ uint32_t withpointlights(const tilelightrecord& record, uint32_t sunlit, int32_t
     return result;
 }
 
-// 0xAARRGGBB as 8.8 words B, G, R, A; words 4 to 7 zero.
-simd::i4 colourwords(uint32_t colour) {
-    return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_cvtsi32_si128(static_cast<int32_t>(colour)));
-}
-
 }  // namespace
 
 const tilelightrecord* complexground::lightrecord() const {
@@ -96,92 +89,126 @@ const tilelightrecord* complexground::lightrecord() const {
     return &tilelights.as<tilelightrecord>()[lightindex];
 }
 
+namespace {
+
+// The textures of a triangle, every id looked up even after one is missing
+// (each may call Java); no cache: no texture. A request that changed the
+// render target raises targetchanged.
+struct tiletextures {
+    const textureslot* slots[3] = {};
+    bool textured = false, translucent = false;
+};
+
+template <tilekind kind, bool heightblend>
+tiletextures looktextures(const rendercontext& context, const complexground& tile, const ground& owner,
+                          const tiletriangle& triangle) {
+    tiletextures found;
+    if (context.textures != nullptr) {
+        found.textured = true;
+        const boundtarget before = currenttarget();
+        for (int32_t i = 0; i < textureidsper(kind); ++i) {
+            found.slots[i] =
+                groundtexture(*context.textures, tile.textureids.as<int16_t>()[triangle.textureposition + i]);
+            requirestillbound(before);
+            if (found.slots[i] == nullptr) found.textured = false;
+        }
+    }
+    if constexpr (cantranslucent(kind, heightblend))
+        found.translucent = found.textured && (owner.flags & groundtranslucenttypes) != 0 &&
+                            translucentgroundtype(found.slots[0]->info.type);
+    return found;
+}
+
+// Screen positions and lit colours of the corners: the sun through the
+// normal interpolated at each corner, then the tile's point lights.
+void lightcorners(trianglerecord& t, const rendercontext& context, const complexground& tile, const ground& owner,
+                  int32_t x, int32_t z, const tiletriangle& triangle, const float4 (&screen)[3],
+                  const tilelightrecord* lights) {
+    // Arrays are taken only now: a texture request may have moved them.
+    const float4* normals = owner.normals.as<float4>();
+    const float4 around[4] = {normals[owner.vertexindex(x, z)], normals[owner.vertexindex(x + 1, z)],
+                              normals[owner.vertexindex(x + 1, z + 1)], normals[owner.vertexindex(x, z + 1)]};
+    const float4* position = tile.vertices.as<float4>();
+    const uint32_t* corner = tile.cornercolours.as<uint32_t>() + 3 * triangle.index;
+    const int32_t size = owner.tilesize, originx = x * size, originz = z * size;
+    const sunlight sun = context.sun();
+    uint32_t colours[3];
+    for (int k = 0; k < 3; ++k) {
+        const float4& p = position[triangle.corners[k]];
+        const int32_t lx = static_cast<uint16_t>(simd::truncatetoint(p.x) - originx);
+        const int32_t lz = static_cast<uint16_t>(simd::truncatetoint(p.z) - originz);
+        colours[k] = sunlitcolour(sun, tilenormal(around, lx, lz, size), corner[k], groundsunfactor);
+        if (lights != nullptr)
+            colours[k] = withpointlights(*lights, colours[k], lx, lz, owner.tileshift, triangle.lightclass);
+        simd::store(t.vertices[k], screen[k].load());
+    }
+    storecornercolours(t, colours);
+}
+
+// The ground's height blend, which it sets for the model draws that follow
+// too, by design; the factors from the corners' heights.
+void blendcorners(trianglerecord& t, rendercontext& context, const complexground& tile,
+                  const tiletriangle& triangle) {
+    context.heightblendoffset = groundheightblend.offset;
+    context.heightblendscale = groundheightblend.scale;
+    heightblendcolourvector =
+        float4(groundblendcolour[0], groundblendcolour[1], groundblendcolour[2], groundblendcolour[3]);
+    const float4* position = tile.vertices.as<float4>();
+    const simd::f4 y = _mm_setr_ps(position[triangle.corners[0]].y, position[triangle.corners[1]].y,
+                                   position[triangle.corners[2]].y, 0.0f);
+    heightblending::store(t, groundheightblend.factors(y), heightblendcolourvector.load());
+}
+
+// Texture coordinates, texels, scales and shadow map of a textured kind.
+template <tilekind kind>
+void maptextures(trianglerecord& t, const complexground& tile, const tiletriangle& triangle,
+                 const tiletextures& found) {
+    // The mapping holds corner c first: a is element 2 (u) and 5 (v).
+    const tilemapping& m = triangle.mapping;
+    for (int k = 0; k < 3; ++k) t.texcoords[k] = {{m.u[2 - k], m.v[2 - k], m.u[2 - k], m.v[2 - k]}};
+    t.texels = found.slots[0]->texels;
+    if constexpr (textureidsper(kind) == 3) {
+        t.texels2 = found.slots[1]->texels;
+        t.texels3 = found.slots[2]->texels;
+    }
+    const texturescale* scale = tile.texturescales.as<texturescale>() + triangle.scaleposition;
+    for (int32_t i = 0; i < texturescalesper(kind); ++i) {
+        t.mapscales[i] = {{scale[i].scale, scale[i].scale, scale[i].scale, scale[i].scale}};
+        t.mapoffsets[i] = {{scale[i].offsetu, scale[i].offsetv, scale[i].offsetu, scale[i].offsetv}};
+    }
+    // The square's strip may have moved with a texture request, too.
+    t.shadowmap = tile.tileshadow != nullptr ? tile.shadowstrip.as<uint8_t>() + tile.shadowcolumn : nullptr;
+    t.shadowmapping = {{static_cast<uint32_t>(tile.tileshadowshift), 0, 0, 0}};
+}
+
+}  // namespace
+
 template <tilekind kind, bool heightblend>
 void complexground::drawtriangle(renderstate& state, ground& owner, int32_t x, int32_t z,
                                  const tiletriangle& triangle) {
-    constexpr int32_t ids = textureidsper(kind);
     const tilesetups& setups = membertilesetups<kind, heightblend>;
     rendercontext& context = *state.context;
     const float4 screen[3] = {state.screenvertices[triangle.corners[0]], state.screenvertices[triangle.corners[1]],
                               state.screenvertices[triangle.corners[2]]};
     if (!survivescull(&screen[0].x, &screen[1].x, &screen[2].x)) return;
 
-    // Every id is looked up, also after one is missing. No cache: no texture.
-    // A request that changed the render target raises targetchanged.
-    const textureslot* slots[3] = {};
-    bool textured = false, translucent = false;
-    if constexpr (ids > 0) {
-        if (context.textures != nullptr) {
-            textured = true;
-            const boundtarget before = currenttarget();
-            for (int32_t i = 0; i < ids; ++i) {
-                slots[i] = groundtexture(*context.textures, textureids.as<int16_t>()[triangle.textureposition + i]);
-                requirestillbound(before);
-                if (slots[i] == nullptr) textured = false;
-            }
-        }
-        if constexpr (cantranslucent(kind, heightblend))
-            translucent = textured && (owner.flags & groundtranslucenttypes) != 0 &&
-                          translucentgroundtype(slots[0]->info.type);
-    }
+    tiletextures found;
+    if constexpr (textureidsper(kind) > 0) found = looktextures<kind, heightblend>(context, *this, owner, triangle);
     if (owner.normals.isnull()) throw new NullPointerException();
 
-    // Arrays are taken only now: a texture request may have moved them.
-    const float4* normals = owner.normals.as<float4>();
-    const float4 around[4] = {normals[owner.vertexindex(x, z)], normals[owner.vertexindex(x + 1, z)],
-                              normals[owner.vertexindex(x + 1, z + 1)], normals[owner.vertexindex(x, z + 1)]};
-    const float4* position = vertices.as<float4>();
-    const uint32_t* corner = cornercolours.as<uint32_t>() + 3 * triangle.index;
-    const tilelightrecord* lights = heightblend ? nullptr : lightrecord();
-    const int32_t size = owner.tilesize, originx = x * size, originz = z * size;
     trianglerecord t;
-    for (int k = 0; k < 3; ++k) {
-        const float4& p = position[triangle.corners[k]];
-        const int32_t lx = static_cast<uint16_t>(simd::truncatetoint(p.x) - originx);
-        const int32_t lz = static_cast<uint16_t>(simd::truncatetoint(p.z) - originz);
-        uint32_t colour = ground::sunlightcolour(tilenormal(around, lx, lz, size), corner[k]);
-        if (lights != nullptr) colour = withpointlights(*lights, colour, lx, lz, owner.tileshift, triangle.lightclass);
-        simd::store(t.vertices[k], screen[k].load());
-        simd::store(t.colours[k], colourwords(colour));
-    }
+    lightcorners(t, context, *this, owner, x, z, triangle, screen, heightblend ? nullptr : lightrecord());
     const bool fog = context.fogdistance > 0.0f &&
                      (screen[0].z > fogstart || screen[1].z > fogstart || screen[2].z > fogstart);
-
-    if constexpr (heightblend) {
-        // Shared with the model draws that follow, by design.
-        context.heightblendoffset = 0.0f;
-        context.heightblendscale = blendheightscale;
-        heightblendcolourvector = float4(1.0f, 0.0f, 0.0f, 1.0f);
-        simd::store(t.blendcolour, heightblendcolourvector.load());
-        const simd::f4 y = _mm_setr_ps(position[triangle.corners[0]].y, position[triangle.corners[1]].y,
-                                       position[triangle.corners[2]].y, 0.0f);
-        const simd::f4 e = _mm_mul_ps(y, _mm_set1_ps(blendheightscale));
-        simd::store(t.blendfactors, _mm_min_ps(_mm_max_ps(e, _mm_setzero_ps()), _mm_set1_ps(1.0f)));
-    }
-    if (!textured) {
+    if constexpr (heightblend) blendcorners(t, context, *this, triangle);
+    if (!found.textured) {
         setups.gouraud[fog](t);
         return;
     }
-    if constexpr (ids > 0) {
-        // The mapping holds corner c first: a is element 2 (u) and 5 (v).
-        const tilemapping& m = triangle.mapping;
-        for (int k = 0; k < 3; ++k) t.texcoords[k] = {{m.u[2 - k], m.v[2 - k], m.u[2 - k], m.v[2 - k]}};
-        t.texels = slots[0]->texels;
-        if constexpr (ids == 3) {
-            t.texels2 = slots[1]->texels;
-            t.texels3 = slots[2]->texels;
-        }
-        const texturescale* scale = texturescales.as<texturescale>() + triangle.scaleposition;
-        for (int32_t i = 0; i < texturescalesper(kind); ++i) {
-            t.mapscales[i] = {{scale[i].scale, scale[i].scale, scale[i].scale, scale[i].scale}};
-            t.mapoffsets[i] = {{scale[i].offsetu, scale[i].offsetv, scale[i].offsetu, scale[i].offsetv}};
-        }
-        // The square's strip may have moved with a texture request, too.
-        const uint8_t* shadowmap = tileshadow != nullptr ? shadowstrip.as<uint8_t>() + shadowcolumn : nullptr;
-        t.shadowmap = shadowmap;
-        t.shadowmapping = {{static_cast<uint32_t>(tileshadowshift), 0, 0, 0}};
-        if (translucent) t.constalpha = translucentgroundalpha;
-        setups.textured[fog][shadowmap != nullptr][translucent](t);
+    if constexpr (textureidsper(kind) > 0) {
+        maptextures<kind>(t, *this, triangle, found);
+        if (found.translucent) t.constalpha = translucentgroundalpha;
+        setups.textured[fog][t.shadowmap != nullptr][found.translucent](t);
     }
 }
 

@@ -290,7 +290,7 @@ void scalestep(model& m, const Select& select, const framerecord* frame, const s
     const float4 o = origin(m);
     float4* p = m.positiondata();
     select.vertices(m).walk([&](int32_t v) {
-        for (int k = 0; k < 3; ++k) p[v][k] = (factor[k] * (p[v][k] - o[k])) * 0.0078125f + o[k];
+        for (int k = 0; k < 3; ++k) p[v][k] = (factor[k] * (p[v][k] - o[k])) * scaleunit + o[k];
     });
 }
 
@@ -334,12 +334,12 @@ void billboardstep(model& m, const Select& select, const step& s) {
     billboardscreen* screens = m.billboardscreendata();
     const float fx = float(s.x), fy = float(s.y);
     select.billboards(m).walk([&](int32_t b) {
-        if (s.type == 8) {
+        if (s.type == stepoffset) {
             screens[b].offsetx = screens[b].offsetx + fx;
             screens[b].offsety = screens[b].offsety + fy;
         } else {
-            screens[b].scalex = (fx * screens[b].scalex) * 0.0078125f;
-            screens[b].scaley = (fy * screens[b].scaley) * 0.0078125f;
+            screens[b].scalex = (fx * screens[b].scalex) * scaleunit;
+            screens[b].scaley = (fy * screens[b].scaley) * scaleunit;
         }
     });
 }
@@ -347,15 +347,15 @@ void billboardstep(model& m, const Select& select, const step& s) {
 template <class Select>
 void applystep(model& m, const Select& select, const framerecord* frame, const step& s) {
     switch (s.type) {
-    case 0: originstep(m, select, s); break;
-    case 1: translatestep(m, select, frame, s); break;
-    case 2: rotatestep(m, select, frame, s); break;
-    case 3: scalestep(m, select, frame, s); break;
-    case 5: alphastep(m, select, s); break;
-    case 7: colourstep(m, select, s); break;
-    case 8:
-    case 10: billboardstep(m, select, s); break;
-    default: break;  // 9 is accepted and changes nothing; other types do nothing
+    case steporigin: originstep(m, select, s); break;
+    case steptranslate: translatestep(m, select, frame, s); break;
+    case steprotate: rotatestep(m, select, frame, s); break;
+    case stepscale: scalestep(m, select, frame, s); break;
+    case stepalpha: alphastep(m, select, s); break;
+    case stepcolour: colourstep(m, select, s); break;
+    case stepoffset:
+    case stepbillboardscale: billboardstep(m, select, s); break;
+    default: break;  // stepturn is accepted and changes nothing; other types do nothing
     }
 }
 

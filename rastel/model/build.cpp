@@ -46,9 +46,9 @@ faceorder orderfaces(const modelinput& in) {
         for (int32_t j = 0; j < in.facecount; ++j) order.map[size_t(j)] = hidden(j) ? -1 : plain++;
     }
     // A face that a billboard anchors on comes back after the untextured ones.
-    order.billboardcount = in.billboards.length / 8;
+    order.billboardcount = billboardsin(in.billboards.length);
     for (int32_t k = 0; k < order.billboardcount; ++k) {
-        int32_t& entry = order.map[size_t(in.billboards[7 * k] & 0xFFFF)];
+        int32_t& entry = order.map[size_t(in.billboards[billboardrecordints * k] & 0xFFFF)];
         if (entry == -1) entry = textured + plain++;
     }
     order.textured = textured;
@@ -69,12 +69,12 @@ void model::build(const modelinput& in, const faceorder& order) {
         positiondata()[i] = float4(float(in.x[i]), float(in.y[i]), float(in.z[i]), 1.0f);
     if (in.vertexmasks.given) vertexmasks = copyjavaarray(in.vertexmasks.elements, in.vertexmasks.length, *manager);
 
-    // Billboards: seven ints a record, then one label each.
+    // Billboards: a record each, then one label each.
     const int32_t b = order.billboardcount;
     billboards = manager->allocatearray<sizeof(billboard), 2>(b);
     billboardscreens = manager->allocatearray<sizeof(billboardscreen), 4>(b);
     for (int32_t k = 0; k < b; ++k) {
-        const int32_t* r = in.billboards.elements + 7 * k;
+        const int32_t* r = in.billboards.elements + billboardrecordints * k;
         int32_t anchor = r[0] & 0xFFFF;
         billboarddata()[k] = {static_cast<uint16_t>(order.map[size_t(anchor)]), static_cast<uint16_t>(r[1]),
                               static_cast<uint16_t>(r[2]), static_cast<int16_t>(r[3]), static_cast<uint8_t>(r[5]),

@@ -94,9 +94,9 @@ void checkmodelinput(const modelinput& in) {
     for (const auto& corner : in.corners)
         for (int32_t j = 0; j < faces; ++j) limit(vertexnumber(corner[j]) < vertices, "face corner out of range");
 
-    int32_t billboards = in.billboards.length / 8;
+    int32_t billboards = billboardsin(in.billboards.length);
     for (int32_t k = 0; k < billboards; ++k)
-        limit((in.billboards[7 * k] & 0xFFFF) < faces, "billboard face out of range");
+        limit((in.billboards[billboardrecordints * k] & 0xFFFF) < faces, "billboard face out of range");
 
     int64_t indices = 3 * int64_t(in.trianglecount) + in.extraindexcount;
     checkrange(0, indices, in.triangleindices.length);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "rastel/ground/ground.h"
 #include "rastel/model/functionmask.h"
@@ -46,11 +47,15 @@ void conformvertices(model& m, int32_t x, int32_t z, cellok ok, newy next) {
     }
 }
 
+// 16384 units to a full turn, per radian, with pi first rounded to a float.
+constexpr double turnunitsperradian = 16384.0 / (2.0 * double(float(std::numbers::pi)));
+static_assert(turnunitsperradian == 2607.594515054685);
+
 // The tilt angle, 16384 to a full turn, of a rise d over run, clamped
 // toward level by limit (0: no limit).
 int32_t tiltangle(float d, float run, int32_t limit) {
     const float turn = static_cast<float>(std::atan2(double(d), double(run)));
-    int32_t angle = _mm_cvttsd_si32(_mm_set_sd(double(turn) * 2607.594515054685)) & 16383;
+    int32_t angle = _mm_cvttsd_si32(_mm_set_sd(double(turn) * turnunitsperradian)) & 16383;
     if (angle != 0 && limit != 0) {
         if (angle > limit && angle <= 8192) angle = limit;
         else if (angle > 8192 && angle < 16384 - limit) angle = 16384 - limit;

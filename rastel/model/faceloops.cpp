@@ -1,8 +1,6 @@
 #include "rastel/model/faceloops.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 #include "rastel/canvas/boundtarget.h"
 #include "rastel/canvas/renderstate.h"
@@ -12,7 +10,8 @@
 #include "rastel/model/model.h"
 #include "rastel/model/modeltextures.h"
 #include "rastel/model/pointlights.h"
-#include "rastel/model/sunlight.h"
+#include "rastel/raster/membertable.h"
+#include "rastel/raster/vertexprep.h"
 #include "rastel/util/simd/simd.h"
 
 namespace rastel {
@@ -51,7 +50,6 @@ struct facearrays {
 };
 
 constexpr uint8_t invisiblealpha = 255;
-constexpr uint8_t unlittexture = 6;
 
 // One draw of one model through one member.
 template <bool pointlights, bool fog, bool heightblend, buffers b>
@@ -62,6 +60,7 @@ public:
     faceloopdraw(model& m_, renderstate& state_, const rendercontext& context_)
         : m(m_), state(state_), context(context_), setups(memberfacesetups<pointlights, fog, heightblend, b>),
           arrays(m_) {
+        takesettings();
         // The factor is rounded to a float once; contrast 0 gives infinity.
         smoothfactor = 768.0f / static_cast<float>(m.contrast);
         flatfactor = 512.0f / static_cast<float>(m.contrast);
@@ -105,6 +104,7 @@ private:
         const textureslot* slot = modeltexture(arrays.textureids[f]);
         requirestillbound(before);
         arrays.take(m);
+        takesettings();
         return slot;
     }
 
@@ -121,24 +121,17 @@ private:
             setups.depth(t);
         } else {
             if constexpr (heightblend) {
-                // E per corner and of 1.0; a corner at full blend drops the face.
-                __m128 heights = _mm_setr_ps(state.blendheights[va], state.blendheights[vb],
-                                             state.blendheights[vc], 1.0f);
-                __m128 e = _mm_mul_ps(_mm_sub_ps(heights, _mm_set1_ps(context.heightblendoffset)),
-                                      _mm_set1_ps(context.heightblendscale));
-                e = _mm_min_ps(_mm_max_ps(e, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-                if ((_mm_movemask_ps(_mm_cmpeq_ps(e, _mm_set1_ps(1.0f))) & 7) != 0) return;
-                simd::store(t.blendfactors, e);
-                simd::store(t.blendcolour, heightblendcolourvector.load());
+                // E per corner (and of 1.0, unread); a corner at full blend drops the face.
+                const simd::f4 e = blend.factors(_mm_setr_ps(state.blendheights[va], state.blendheights[vb],
+                                                             state.blendheights[vc], 1.0f));
+                if (heightblending::reachesfull(e)) return;
+                heightblending::store(t, e, heightblendcolourvector.load());
             }
             uint32_t corners[3] = {arrays.colours[3 * f], arrays.colours[3 * f + 1], arrays.colours[3 * f + 2]};
             const textureslot* slot = textured(f) ? lookup(f) : nullptr;
             const int vertex[3] = {va, vb, vc};
             light(f, slot, vertex, corners);
-            // Bytes B, G, R, A as 8.8 words 0-3; words 4-7 zero.
-            for (int k = 0; k < 3; ++k)
-                simd::store(t.colours[k], _mm_unpacklo_epi8(_mm_setzero_si128(),
-                                                            _mm_cvtsi32_si128(static_cast<int32_t>(corners[k]))));
+            storecornercolours(t, corners);
             const uint8_t alpha = arrays.alpha(f);
             if (alpha != 0) t.constalpha = (255u - alpha) * 0x00010001u;
             if (slot == nullptr || slot->texels == nullptr) {
@@ -151,11 +144,8 @@ private:
                 simd::store(t.texcoords[k], _mm_add_ps(_mm_setr_ps(u, v, u, v), scroll));
             }
             t.texels = slot->texels;
-            texel kind;
-            if (slot->info.kind == texturetexelalpha) kind = texel::texelalpha;
-            else if (slot->info.kind == texturecolourkey) kind = alpha != 0 ? texel::colourkeyconstalpha : texel::colourkey;
-            else kind = alpha != 0 ? texel::constalpha : texel::opaque;
-            const addressing address = slot->info.wraps() ? addressing::wrap : addressing::clamp;
+            const texel kind = texelkind(slot->info.kind, alpha != 0);
+            const addressing address = addressingof(slot->info.wrapu, slot->info.wrapv);
             setups.textured[static_cast<int>(kind)][static_cast<int>(address)](t);
         }
     }
@@ -165,7 +155,7 @@ private:
         if constexpr (!pointlights) {
             if (m.facenormals.count<16>() == 0) return;
         }
-        if (slot != nullptr && slot->info.type == unlittexture) return;
+        if (slot != nullptr && slot->info.type == textureunlit) return;
         const uint8_t type = arrays.type(f);
         if (type == facesmooth) {
             // Only a normal recomputation can leave them absent here.
@@ -175,7 +165,7 @@ private:
                 const float4* normal = &arrays.normals[v];
                 if (arrays.sharednormals != nullptr && !(arrays.sharednormals[v].w == 0.0f))
                     normal = &arrays.sharednormals[v];
-                corners[k] = vertexlight(context, *normal, corners[k], smoothfactor);
+                corners[k] = sunlitcolour(sun, *normal, corners[k], smoothfactor);
                 if constexpr (pointlights)
                     corners[k] = pointlightterm(context, m.locallightpositions, corners[k],
                                                 arrays.positions[v].load(), normal->load());
@@ -184,7 +174,7 @@ private:
             if (arrays.facenormals == nullptr) return;
             const float4& normal = arrays.facenormals[f];
             for (int k = 0; k < 3; ++k) {
-                corners[k] = vertexlight(context, normal, corners[k], flatfactor);
+                corners[k] = sunlitcolour(sun, normal, corners[k], flatfactor);
                 if constexpr (pointlights)
                     corners[k] = pointlightterm(context, m.locallightpositions, corners[k],
                                                 arrays.positions[vertex[k]].load(), normal.load());
@@ -196,7 +186,16 @@ private:
     renderstate& state;
     const rendercontext& context;
     const facesetups& setups;
+    // The context's sun and blend as the corner preparation reads them; a
+    // Java callback may change them, so they are taken again with the arrays.
+    void takesettings() {
+        sun = context.sun();
+        blend = {context.heightblendoffset, context.heightblendscale};
+    }
+
     facearrays arrays;
+    sunlight sun;
+    heightblending blend;
     float smoothfactor, flatfactor;
     trianglerecord t;
 };
@@ -233,54 +232,39 @@ void drawfaces(model& m, renderstate& state, const float* transform) {
 
 namespace {
 
-// Mode word: bit 0 point lights, bit 1 fog, bit 2 height blend, bit 3 colour
-// only; 16 and 17 are the depth-only members without and with height blend.
-template <unsigned mode>
-constexpr faceloop faceloopmember() {
-    if constexpr (mode >= 16) {
-        return &drawfaces<false, false, mode == 17, buffers::depthonly>;
-    } else {
-        constexpr buffers b = (mode & 8) != 0 ? buffers::colouronly : buffers::colourdepth;
-        return &drawfaces<(mode & 1) != 0, (mode & 2) != 0, (mode & 4) != 0, b>;
+// The members of the face loop family; the depth-only members ignore point
+// lights and fog (buffers::none draws nothing and is never chosen).
+struct faceloopmode {
+    bool pointlights, fog, heightblend;
+    buffers b;
+    using word = modeword<faceloopmode, modefield<&faceloopmode::pointlights, 2>, modefield<&faceloopmode::fog, 2>,
+                          modefield<&faceloopmode::heightblend, 2>, modefield<&faceloopmode::b, 3>>;
+};
+
+struct faceloopmembers {
+    template <faceloopmode m>
+    static constexpr faceloop member() {
+        if constexpr (m.b == buffers::depthonly) return &drawfaces<false, false, m.heightblend, buffers::depthonly>;
+        else return &drawfaces<m.pointlights, m.fog, m.heightblend, m.b>;
     }
-}
+};
 
-template <unsigned mode>
-facesetups* facesetupsmember() {
-    if constexpr (mode >= 16) {
-        return &memberfacesetups<false, false, mode == 17, buffers::depthonly>;
-    } else {
-        constexpr buffers b = (mode & 8) != 0 ? buffers::colouronly : buffers::colourdepth;
-        return &memberfacesetups<(mode & 1) != 0, (mode & 2) != 0, (mode & 4) != 0, b>;
+struct facesetupsmembers {
+    template <faceloopmode m>
+    static constexpr facesetups* member() {
+        if constexpr (m.b == buffers::depthonly) return &memberfacesetups<false, false, m.heightblend, buffers::depthonly>;
+        else return &memberfacesetups<m.pointlights, m.fog, m.heightblend, m.b>;
     }
-}
-
-template <unsigned... modes>
-constexpr std::array<faceloop, sizeof...(modes)> faceloops(std::integer_sequence<unsigned, modes...>) {
-    return {faceloopmember<modes>()...};
-}
-
-template <unsigned... modes>
-std::array<facesetups*, sizeof...(modes)> facesetuptables(std::integer_sequence<unsigned, modes...>) {
-    return {facesetupsmember<modes>()...};
-}
-
-constexpr auto faceloopmembers = faceloops(std::make_integer_sequence<unsigned, 18>{});
-
-unsigned faceloopmode(bool pointlights, bool fog, bool heightblend, buffers b) {
-    if (b == buffers::depthonly) return heightblend ? 17u : 16u;
-    return (pointlights ? 1u : 0u) | (fog ? 2u : 0u) | (heightblend ? 4u : 0u) | (b == buffers::colouronly ? 8u : 0u);
-}
+};
 
 }  // namespace
 
 faceloop choosefaceloop(bool pointlights, bool fog, bool heightblend, buffers b) {
-    return faceloopmembers[faceloopmode(pointlights, fog, heightblend, b)];
+    return choosemember<faceloopmode, faceloopmembers>({pointlights, fog, heightblend, b});
 }
 
 facesetups& facesetupsfor(bool pointlights, bool fog, bool heightblend, buffers b) {
-    static const auto tables = facesetuptables(std::make_integer_sequence<unsigned, 18>{});
-    return *tables[faceloopmode(pointlights, fog, heightblend, b)];
+    return *choosemember<faceloopmode, facesetupsmembers>({pointlights, fog, heightblend, b});
 }
 
 }  // namespace rastel

@@ -67,7 +67,7 @@ void model::buildfacelabels(const modelinput& input, const faceorder& order) {
 void model::buildbillboardlabels(const modelinput& input) {
     const inputarray<int32_t>& records = input.billboards;
     if (!records.given || records.length == 0) return;
-    int32_t b = records.length / 8;
+    int32_t b = billboardsin(records.length);
     int32_t first = records.length - b;  // the labels follow the records
     buildgroup(billboardlabels, *manager, b, [&](int32_t k) { return records[first + k]; },
                [](int32_t k) { return k; });

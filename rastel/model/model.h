@@ -43,6 +43,23 @@ class ground;
 struct modelinput;
 struct faceorder;
 
+// Animation step types Java passes; any other value does nothing, and
+// stepturn is accepted and changes nothing.
+enum steptype : int32_t {
+    steporigin = 0,
+    steptranslate = 1,
+    steprotate = 2,
+    stepscale = 3,           // vertices
+    stepalpha = 5,           // faces
+    stepcolour = 7,          // faces
+    stepoffset = 8,          // billboards
+    stepturn = 9,
+    stepbillboardscale = 10,
+};
+
+// Scale factors of the scale steps are in 128ths.
+constexpr float scaleunit = 1.0f / 128.0f;
+
 // Members (vertex, face or billboard numbers) grouped by label 0 .. n - 1.
 struct labelgroup {
     struct range {
@@ -170,7 +187,7 @@ struct alignas(16) model {
     // than framevalues(type)).
     void animateframe(int32_t type, const int32_t* labels, int32_t labelcount, int32_t x, int32_t y, int32_t z,
                       bool normals, uint32_t mask, const int32_t* frame, int32_t framelength);
-    static int32_t framevalues(int32_t type) { return type == 2 || type == 3 ? 14 : 9; }
+    static int32_t framevalues(int32_t type) { return type == steprotate || type == stepscale ? 14 : 9; }
     // The step on every vertex, face and billboard; never turns normals.
     void transform(int32_t type, int32_t x, int32_t y, int32_t z);
     // The 4x4 row matrix (16 floats, 16-byte aligned), or its rigid inverse,

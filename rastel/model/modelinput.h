@@ -6,6 +6,12 @@
 
 namespace rastel {
 
+// A billboard's record in Java's input: anchor face, width, height, texture,
+// colour operation, blend, one more value; its label comes after all records.
+constexpr int32_t billboardrecordints = 7;
+// The billboards an input array of this length describes (record and label each).
+constexpr int32_t billboardsin(int32_t length) { return length / (billboardrecordints + 1); }
+
 class memorymanager;
 
 // A borrowed array; `given` is false for a null Java array.
@@ -58,7 +64,7 @@ struct modelinput {
     uint32_t flags = 0;
     int32_t lightnessscale = 0;
     int32_t contrast = 0;
-    inputarray<int32_t> billboards;  // B records of seven ints, then B labels; B = length / 8
+    inputarray<int32_t> billboards;  // B records of billboardrecordints, then B labels
 };
 
 }  // namespace rastel

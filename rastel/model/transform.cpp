@@ -95,7 +95,7 @@ void model::scale(int32_t sx, int32_t sy, int32_t sz) {
         if (factors[axis] != 128) requirebits(functionmask, bits[axis]);
     for (int axis = 0; axis < 3; ++axis) {
         if (factors[axis] == 128) continue;
-        float f = float(factors[axis]) * 0.0078125f;
+        float f = float(factors[axis]) * scaleunit;
         float4* p = positiondata();
         for (int32_t i = 0; i < vertexcount; ++i) p[i][axis] = std::floor(p[i][axis] * f);
     }

@@ -26,7 +26,11 @@ struct gouraudspan {
     }
 
     RASTER_ALWAYS_INLINE void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
-        auto [p, lane, d] = rowgroups<depth>(target, row, r, edges);
+        // Named locals, not a structured binding: the group lambda captures them.
+        rowgroups<depth> g(target, row, r, edges);
+        uint32_t* p = g.colour;
+        const int lane = g.lane;
+        depthlanes<depth>& d = g.depths;
         rowcolour c(colours, r, lane);
         walkgroups(lane, r.count, [&](simd::i4 mask) RASTER_ALWAYS_INLINE {
             mask = d.test(mask);

@@ -2,6 +2,8 @@
 // them; a table of its instantiations, indexed by the packed mode word, picks
 // the member once per primitive.
 #pragma once
+#include <cstdint>
+
 #include "rastel/raster/buffers.h"
 
 namespace rastel {
@@ -15,5 +17,13 @@ enum class alphamode { opaque, constalpha };
 enum class texel { opaque, colourkey, texelalpha, constalpha, colourkeyconstalpha };
 // Texture coordinates taken modulo 128, or clamped to 0..127.
 enum class addressing { wrap, clamp };
+
+// What a texture description's kind says about the texels; the textured
+// setups' texel kind follows from it and the face's translucency.
+enum texturekind : int32_t {
+    textureopaque = 0,
+    texturecolourkey = 1,   // texel value 0 is transparent
+    texturetexelalpha = 2,  // per-texel alpha; any other value draws as opaque
+};
 
 }  // namespace rastel

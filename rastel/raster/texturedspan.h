@@ -192,7 +192,11 @@ struct texturedspan : texturedfields<secondary> {
     }
 
     RASTER_ALWAYS_INLINE void drawrow(int32_t row, const rowextent& r, simd::f4 edges) {
-        auto [p, lane, d] = rowgroups<depth>(target, row, r, edges);
+        // Named locals, not a structured binding: the group lambda captures them.
+        rowgroups<depth> g(target, row, r, edges);
+        uint32_t* p = g.colour;
+        const int lane = g.lane;
+        depthlanes<depth>& d = g.depths;
         texturedlanes<secondary, rowtexcoords> l(*this, r, lane);
         // A local: the pixel stores may alias the member, which would be
         // reloaded every group.

@@ -1,6 +1,7 @@
 #include "rastel/raster/texturedtriangle.h"
 
 #include "rastel/raster/membertable.h"
+#include "rastel/raster/vertexprep.h"
 
 namespace rastel {
 
@@ -32,11 +33,7 @@ trianglesetup choosetexturedtriangle(bool fog, bool heightblend, buffers b, texe
 
 trianglesetup choosetexturedtriangle(bool fog, bool heightblend, buffers b, int texturekind, bool wrapu, bool wrapv,
                                      bool translucent) {
-    texel kind;
-    if (texturekind == 2) kind = texel::texelalpha;   // the face's transparency is not used
-    else if (texturekind == 1) kind = translucent ? texel::colourkeyconstalpha : texel::colourkey;
-    else kind = translucent ? texel::constalpha : texel::opaque;
-    return choosetexturedtriangle(fog, heightblend, b, kind, wrapu || wrapv ? addressing::wrap : addressing::clamp);
+    return choosetexturedtriangle(fog, heightblend, b, texelkind(texturekind, translucent), addressingof(wrapu, wrapv));
 }
 
 }  // namespace rastel

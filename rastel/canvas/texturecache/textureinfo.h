@@ -4,17 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rastel/raster/modes.h"
+
 namespace rastel {
 
 // Number of values Java passes for one description.
 constexpr int texturedescriptionvalues = 19;
 
-// What textureinfo::kind says about the texels.
-enum texturekind : int32_t {
-    textureopaque = 0,
-    texturecolourkey = 1,   // texel value 0 is transparent
-    texturetexelalpha = 2,  // per-texel alpha; any other value draws as opaque
-};
+// The material type whose faces keep their stored colours: no sun, no point lights.
+constexpr uint8_t textureunlit = 6;
 
 struct textureinfo {
     int16_t colour;       // HSL code standing for the texture (value 1)

@@ -1,5 +1,6 @@
 // Complex tiles on their own: light classes, the shadow outline, empty tiles.
 #include "rastel/canvas/shadow.h"
+#include "rastel/ground/tilescratch.h"
 #include "tilefixture.h"
 
 using namespace rastel;
@@ -13,7 +14,8 @@ using complextile = tilefixture;
 TEST_F(complextile, ZeroCountsMakeAnEmptyTile) {
     flat(1, 1);
     const uint8_t counts[tilekinds] = {};
-    auto* t = new complexground(arena.get(), nullptr, nullptr, counts, 1, 7);
+    tilescratch scratch;
+    auto* t = new complexground(arena.get(), scratch, nullptr, nullptr, counts, 1, 7);
     g->tiles[0] = t;
     EXPECT_EQ(0u, t->triangles.count<3>());
     EXPECT_EQ(0u, t->mappings.count<24>());
@@ -23,6 +25,32 @@ TEST_F(complextile, ZeroCountsMakeAnEmptyTile) {
     EXPECT_EQ(0u, t->lightclasses.count<1>());
     std::unique_ptr<shadow> s(t->getshadow(*g, 0, 0, nullptr));
     for (int i = 0; i < 256; ++i) ASSERT_EQ(0, s->bytes.as<uint8_t>()[i]);
+}
+
+TEST_F(complextile, TakesOverTheScratchBlocksAsTheirOnlyHolder) {
+    flat(1, 1);
+    const uint8_t counts[tilekinds] = {};
+    tilescratch scratch;
+    scratch.vertices = arena->allocatearray<16, 16>(4);
+    scratch.heightblend = arena->allocatearray<2, 2>(4);
+    scratch.colours = arena->allocatearray<4, 4>(4);
+    scratch.litcolours = arena->allocatearray<4, 4>(4);
+    scratch.textures = arena->allocatearray<2, 2>(2);
+    scratch.records = arena->allocatearray<12, 4>(2);
+    const void* blocks[6] = {scratch.vertices.data, scratch.heightblend.data, scratch.colours.data,
+                             scratch.litcolours.data, scratch.textures.data, scratch.records.data};
+    auto* t = new complexground(arena.get(), scratch, nullptr, nullptr, counts, 1, 7);
+    g->tiles[0] = t;
+    for (const allocatedmemory* h : {&scratch.vertices, &scratch.heightblend, &scratch.colours, &scratch.litcolours,
+                                     &scratch.textures, &scratch.records})
+        EXPECT_TRUE(h->isnull());
+    const allocatedmemory* held[6] = {&t->vertices, &t->blendoffsets, &t->cornercolours,
+                                      &t->mapcolours, &t->textureids, &t->texturescales};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(blocks[i], held[i]->data) << i;
+        EXPECT_EQ(held[i]->block->firsthandle, held[i]->block->lasthandle) << i;
+    }
+    EXPECT_TRUE(arena->isvalid());
 }
 
 // Tile (1, 2) of size 128: classes by where the corners lie.

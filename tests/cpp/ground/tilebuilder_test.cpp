@@ -8,7 +8,6 @@
 #include "tilefixture.h"
 
 using namespace rastel;
-using groundtest::scratchempty;
 using groundtest::tiledata;
 using groundtest::tilefixture;
 

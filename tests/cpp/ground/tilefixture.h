@@ -10,7 +10,7 @@
 #include "rastel/ground/ground.h"
 #include "rastel/util/memorymanager/heapstorage.h"
 #include "rastel/util/memorymanager/memorymanager.h"
-#include "rastel/util/memorymanager/tilescratch.h"
+#include "rastel/splitground/splitground.h"
 #include "support/texturecontext.h"
 
 namespace groundtest {
@@ -38,13 +38,6 @@ struct tiledata {
     }
 };
 
-inline bool scratchempty() {
-    for (auto* h : {&rastel::tilescratchvertices, &rastel::tilescratchheightblend, &rastel::tilescratchcolours,
-                    &rastel::tilescratchlitcolours, &rastel::tilescratchtextures, &rastel::tilescratchrecords})
-        if (!h->isnull()) return false;
-    return true;
-}
-
 class tilefixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,9 +51,27 @@ protected:
         arena.reset();
         nogrowth.reset();
         textures.reset();
-        EXPECT_TRUE(scratchempty());
         EXPECT_EQ(startingtotal, rastel::totalallocated) << "arena bytes left behind";
         EXPECT_EQ(startingtiles, rastel::livetiles) << "tiles left alive";
+    }
+
+    // No block of the ground's arena is held from outside the ground and its
+    // tiles: a build, whichever way it ended, left no scratch behind.
+    bool scratchempty() const {
+        if (g == nullptr) return true;
+        auto inside = [](const void* handle, const void* object, size_t size) {
+            auto* p = static_cast<const uint8_t*>(handle);
+            auto* o = static_cast<const uint8_t*>(object);
+            return object != nullptr && p >= o && p < o + size;
+        };
+        for (const rastel::memoryblock* b = g->memory->firstblock; b != nullptr; b = b->next)
+            for (const rastel::allocatedmemory* h = b->firsthandle; h != nullptr; h = h->next) {
+                bool held = inside(h, g.get(), sizeof(rastel::ground));
+                for (int32_t t = 0; t < g->tiles.count && !held; ++t)
+                    held = inside(h, g->tiles[t], sizeof(rastel::splitground));
+                if (!held) return false;
+            }
+        return true;
     }
 
     rastel::ground& flat(int32_t width, int32_t height, int32_t tilesize = 128, uint32_t flags = 0) {

@@ -7,7 +7,6 @@
 #include "rastel/util/memorymanager/alignedbuffer.h"
 #include "rastel/util/memorymanager/allocatedmemoryarray.h"
 #include "rastel/util/memorymanager/memorymanager.h"
-#include "rastel/util/memorymanager/tilescratch.h"
 #include "support/nativethrow.h"
 
 using namespace rastel;
@@ -159,28 +158,6 @@ TEST_F(memorytyped, AlignedBuffersStartZeroAndReleaseOnce) {
     values.release();
     EXPECT_EQ(nullptr, values.elements);
     EXPECT_EQ(100, values.count) << "the count stays";
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(memorytyped, TileScratchHandlesAreEmptyBetweenBuildsAndLeaveTheTileAsOnlyHolder) {
-    allocatedmemory* scratch[] = {&tilescratchvertices, &tilescratchheightblend, &tilescratchcolours,
-                                  &tilescratchlitcolours, &tilescratchtextures, &tilescratchrecords};
-    for (allocatedmemory* h : scratch) EXPECT_TRUE(h->isnull());
-    memorymanager ground(4096);
-    allocatedmemoryarray tile(6);
-    tilescratchvertices = ground.allocatearray<16, 16>(4);
-    tilescratchheightblend = ground.allocatearray<2, 2>(4);
-    tilescratchcolours = ground.allocatearray<4, 4>(4);
-    tilescratchlitcolours = ground.allocatearray<4, 4>(4);
-    tilescratchtextures = ground.allocatearray<2, 2>(2);
-    tilescratchrecords = ground.allocatearray<12, 4>(2);
-    for (int i = 0; i < 6; ++i) tile[i] = *scratch[i];
-    for (allocatedmemory* h : scratch) *h = allocatedmemory();
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(tile[i].block->firsthandle, tile[i].block->lasthandle);
-    EXPECT_TRUE(ground.isvalid());
 }
 
 }  // namespace
