@@ -10,7 +10,7 @@
 #include "rastel/ground/ground.h"
 #include "rastel/util/memorymanager/heapstorage.h"
 #include "rastel/util/memorymanager/memorymanager.h"
-#include "rastel/splitground/splitground.h"
+#include "rastel/ground/splitground.h"
 #include "support/texturecontext.h"
 
 namespace groundtest {

@@ -22,7 +22,7 @@ namespace {
 struct fakeprocessor {
     std::map<uint32_t, CPUIDLeaf> leaves;
 
-    CPUIDInstruction instruction() const {
+    cpuidinstruction instruction() const {
         return [this](uint32_t leaf, uint32_t subleaf) {
             auto found = leaves.find(leaf);
             return found != leaves.end() ? found->second : CPUIDLeaf{leaf, subleaf, 0, 0, 0, 0};
@@ -55,7 +55,7 @@ CPUInfo fromLeaves(const fakeprocessor& p) {
     std::vector<CPUIDLeaf> leaves;
     EXPECT_TRUE(getCPUIDLeaves(leaves, p.instruction()));
     CPUInfo info;
-    applyCPUIDLeaves(info, leaves);
+    applycpuidleaves(info, leaves);
     return info;
 }
 
