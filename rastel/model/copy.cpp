@@ -34,8 +34,9 @@ struct copying {
     memorymanager& manager;
 
     // Gives target.*array a block of its own through the spare: the spare's
-    // block when it holds `needed` elements and is not the source's (which
-    // the copy must not write), else a new one of `allocated` elements that
+    // block when it holds `needed` elements, is not the source's (which the
+    // copy must not write) and lives in the source's pool (whose release the
+    // target's data follows), else a new one of `allocated` elements that
     // the spare takes. fill(destination, source) then copies the contents;
     // the source's block is held throughout, even when source, target and
     // spare are one model.
@@ -43,7 +44,8 @@ struct copying {
     void makeprivate(allocatedmemory model::*array, int32_t needed, int32_t allocated, Fill fill) {
         allocatedmemory from = source.*array;
         allocatedmemory& spares = spare.*array;
-        if (spares.isnull() || spares.count<elementbytes>() < uint32_t(needed) || spares.block == from.block)
+        if (spares.isnull() || spares.count<elementbytes>() < uint32_t(needed) || spares.block == from.block ||
+            spares.block->owner != &manager)
             spares = manager.allocatearray<elementbytes, alignment>(allocated);
         target.*array = spares;
         fill(target.*array, from);

@@ -48,6 +48,7 @@ public final class PoolLifetimes {
             for (String action : victim.equals("source") ? List.of("destroy", "rebuild")
                                                           : List.of("destroy", "rebuild", "release", "destroypool"))
                 SEQUENCES.put("copy:" + victim + ":" + action, run -> run.copyGrowth(victim, action));
+        SEQUENCES.put("copy:spareinanotherpool", PoolLifetimes::copyThroughForeignSpare);
         for (String action : List.of("destroy", "rebuild", "release", "destroypool")) {
             SEQUENCES.put("tile:" + action, run -> run.tileInfo(action));
             SEQUENCES.put("tiledraw:" + action, run -> run.tileDraw(action));
@@ -262,6 +263,27 @@ public final class PoolLifetimes {
         for (j m : new j[] {source, target, spare}) m.o(0);
         small.o(0);
         other.o(0);
+        context.o(0);
+    }
+
+    /**
+     * j.ua whose spare lives in another pool: the target's private arrays
+     * come from the source's pool, whose record it takes, so releasing the
+     * spare's pool leaves the target whole.
+     */
+    void copyThroughForeignSpare() {
+        ia context = context();
+        fa first = pool(1 << 16), second = pool(1 << 16);
+        j source = SweepObjects.model(first);
+        j target = SweepObjects.model(second), spare = SweepObjects.model(second);
+        calls++;
+        source.ua(target, spare, source.va(), false, false);
+        second.a();
+        intact("the target", target);
+        intact("the source", source);
+        for (j m : new j[] {source, target, spare}) m.o(0);
+        first.o(0);
+        second.o(0);
         context.o(0);
     }
 
