@@ -76,6 +76,19 @@ protected:
     }
     std::vector<uint32_t> pixels() const { return {block.block + guardwords, block.block + guardwords + width * height}; }
     void fill(const std::vector<uint32_t>& words) { std::memcpy(block.data(), words.data(), words.size() * 4); }
+
+    // Draws image over random old pixels through the member of op and mode,
+    // clipped, and compares the target with the brute-force reference.
+    void drawmatchesreference(std::mt19937& random, const sprite& image, const transformrecord& record,
+                              const clipbox& clip, int op, int mode, int round) {
+        std::vector<uint32_t> expected = randomwords(size_t(width) * height, random());
+        fill(expected);
+        context->setclip(clip.left, clip.top, clip.right, clip.bottom);
+        chooseblitspritetransformed(op, mode)(image, record);
+        referencetransformed(expected, width, clip, image, record, op, mode);
+        ASSERT_EQ(expected, pixels()) << "op " << op << " blend " << mode << " round " << round;
+        ASSERT_TRUE(block.guardsintact());
+    }
 };
 
 TEST_F(TransformedTest, EveryMemberMatchesTheBruteForceReference) {
@@ -101,14 +114,7 @@ TEST_F(TransformedTest, EveryMemberMatchesTheBruteForceReference) {
                 default: break;
                 }
                 const transformrecord record{cx, cx + ux, cx + vx, cy, cy + uy, cy + vy, uint32_t(random()), nullptr, 0, 0};
-                const clipbox clip = clips[round % 2];
-                std::vector<uint32_t> expected = randomwords(size_t(width) * height, random());
-                fill(expected);
-                context->setclip(clip.left, clip.top, clip.right, clip.bottom);
-                chooseblitspritetransformed(op, mode)(image, record);
-                referencetransformed(expected, width, clip, image, record, op, mode);
-                ASSERT_EQ(expected, pixels()) << "op " << op << " blend " << mode << " round " << round;
-                ASSERT_TRUE(block.guardsintact());
+                ASSERT_NO_FATAL_FAILURE(drawmatchesreference(random, image, record, clips[round % 2], op, mode, round));
             }
     EXPECT_EQ(nullptr, chooseblitspritetransformed(5, 0));
 }
@@ -126,14 +132,7 @@ TEST_F(TransformedTest, UnscaledUnturnedRowsMatchTheReferenceInEveryMember) {
                 const sprite image{0, 0, 0, 0, w, h, w, stored.data()};
                 const float x = round < 2 ? 3.0f : 2.5f, y = round < 2 ? 6.0f : 5.5f;
                 const transformrecord record{x, x + float(w), x, y, y, y + float(h), uint32_t(random()), nullptr, 0, 0};
-                const clipbox clip = clips[round % 2];
-                std::vector<uint32_t> expected = randomwords(size_t(width) * height, random());
-                fill(expected);
-                context->setclip(clip.left, clip.top, clip.right, clip.bottom);
-                chooseblitspritetransformed(op, mode)(image, record);
-                referencetransformed(expected, width, clip, image, record, op, mode);
-                ASSERT_EQ(expected, pixels()) << "op " << op << " blend " << mode << " round " << round;
-                ASSERT_TRUE(block.guardsintact());
+                ASSERT_NO_FATAL_FAILURE(drawmatchesreference(random, image, record, clips[round % 2], op, mode, round));
             }
 }
 
