@@ -64,7 +64,7 @@ struct tiletriangle {
     int32_t scaleposition;    // its first texture scale (kinds 0 and 2)
     uint8_t corners[3];       // vertex indices a, b, c
     uint8_t lightclass;       // lightcrosses in a tile not classified
-    tilemapping mapping;      // a copy (kinds 0 to 3): a texture request may move the block
+    tilemapping mapping;      // kinds 0 to 3
 };
 
 class complexground : public genericground {
@@ -101,8 +101,8 @@ public:
     // member per kind and height-blend mode, chosen outside the loop.
     template <tilekind kind, bool heightblend>
     void drawtriangle(renderstate& state, ground& owner, int32_t x, int32_t z, const tiletriangle& triangle);
-    // This tile's point-light record, or null when it has none. Its block
-    // moves with the arena: take it again after a texture request.
+    // This tile's point-light record, or null when it has none; valid until
+    // the next call that may reach Java.
     const tilelightrecord* lightrecord() const;
 
     // One triangle on the top-down map; textureposition < 0 for none.
