@@ -86,8 +86,11 @@ void complexground::drawcolourdepth(renderstate& state, ground& owner, int32_t x
     const bool classified = !heightblend && !lightclasses.isnull();
     tiletriangle triangle{};
     int32_t t = 0, texture = 0, scale = 0;
+    const tilesetupfamily& family = state.groundsetups != nullptr ? *state.groundsetups : membertilesetups;
     for (int32_t kind = kindtriplescaled; kind <= kinduntextured; ++kind) {
-        const tiletrianglemember member = choosetiletriangle(static_cast<tilekind>(kind), heightblend);
+        const tilemode mode{static_cast<tilekind>(kind), heightblend};
+        const tiletrianglemember member = choosetiletriangle(mode);
+        const tilesetups& setups = family.of(mode);
         for (int32_t i = 0; i < kindcounts[kind]; ++i, ++t) {
             // Copied from the blocks before the member runs: its texture
             // requests may move them.
@@ -97,7 +100,7 @@ void complexground::drawcolourdepth(renderstate& state, ground& owner, int32_t x
             std::memcpy(triangle.corners, triangles.as<uint8_t>() + 3 * t, 3);
             triangle.lightclass = classified ? lightclasses.as<uint8_t>()[t] : lightcrosses;
             if (kind < kinduntextured) triangle.mapping = mappings.as<tilemapping>()[t];
-            (this->*member)(state, owner, x, z, triangle);
+            (this->*member)(state, owner, x, z, triangle, setups);
             texture += textureidsper(kind);
             scale += texturescalesper(kind);
         }
