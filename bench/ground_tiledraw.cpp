@@ -192,15 +192,23 @@ template <int kind>
 void recordtextured(const trianglerecord& t) { recording.push_back({kind, t}); }
 void recordgouraud(const trianglerecord& t) { recording.push_back({-1, t}); }
 
-template <int kind>
-void recordinto(tilesetups& s) {
-    for (int fog = 0; fog < 2; ++fog) {
-        s.gouraud[fog] = &recordgouraud;
-        for (int shadow = 0; shadow < 2; ++shadow)
-            for (int translucent = 0; translucent < 2; ++translucent)
-                s.textured[fog][shadow][translucent] = &recordtextured<kind>;
+// A recorder in every entry; its kind as above (0 to 3 by textures).
+struct recordingmembers {
+    template <tilemode m>
+    static constexpr tilesetups member() {
+        constexpr int kind = m.kind == kinduntextured ? -1 : int(m.kind);
+        tilesetups s{};
+        for (int fog = 0; fog < 2; ++fog) {
+            s.gouraud[fog] = &recordgouraud;
+            for (int shadow = 0; shadow < 2; ++shadow)
+                for (int translucent = 0; translucent < 2; ++translucent)
+                    s.textured[fog][shadow][translucent] = &recordtextured<kind>;
+        }
+        return s;
     }
-}
+};
+
+constexpr tilesetupfamily recordingsetups{membertable<tilemode, recordingmembers>};
 
 // One frame's triangles in drawing order, as llvmpipe's vertices: position,
 // colour, mapping coordinate, weights, then per triangle the texture layers,
@@ -211,25 +219,12 @@ struct glvertex {
 
 std::vector<glvertex> recordframe(bool heightblend) {
     scene& s = theground();
-    tilesetups saved[5][2];
-    for (int kind = 0; kind < 5; ++kind)
-        for (int hb = 0; hb < 2; ++hb) {
-            tilesetups& t = tilesetupsfor(tilekind(kind), hb != 0);
-            saved[kind][hb] = t;
-            switch (kind) {
-                case 0: recordinto<0>(t); break;
-                case 1: recordinto<1>(t); break;
-                case 2: recordinto<2>(t); break;
-                case 3: recordinto<3>(t); break;
-                default: recordinto<-1>(t); break;
-            }
-        }
     recording.clear();
+    s.state->groundsetups = &recordingsetups;
     s.context->heightblendenabled = heightblend;
     s.frame();
     s.context->heightblendenabled = false;
-    for (int kind = 0; kind < 5; ++kind)
-        for (int hb = 0; hb < 2; ++hb) tilesetupsfor(tilekind(kind), hb != 0) = saved[kind][hb];
+    s.state->groundsetups = nullptr;
 
     std::map<const uint32_t*, float> layer;
     for (int t = 0; t < textures; ++t) layer[s.context->textures->gettexture(int16_t(firsttexture + t))->texels] = float(t);

@@ -16,6 +16,7 @@ class memorymanager;
 class splitground;
 struct tilelightrecord;
 struct tilescratch;
+struct tilesetups;
 
 // Mapping kinds, in storage order.
 enum tilekind : int32_t {
@@ -98,9 +99,11 @@ public:
     void drawdepthonly(renderstate& state, ground& owner, int32_t x, int32_t z);
     // One triangle of kind 0 to 4 with colour and depth bound, the tile's
     // vertices in state.screenvertices and its shadow map current: one
-    // member per kind and height-blend mode, chosen outside the loop.
+    // member per kind and height-blend mode, chosen outside the loop with
+    // the setup table it hands the triangle to.
     template <tilekind kind, bool heightblend>
-    void drawtriangle(renderstate& state, ground& owner, int32_t x, int32_t z, const tiletriangle& triangle);
+    void drawtriangle(renderstate& state, ground& owner, int32_t x, int32_t z, const tiletriangle& triangle,
+                      const tilesetups& setups);
     // This tile's point-light record, or null when it has none; valid until
     // the next call that may reach Java.
     const tilelightrecord* lightrecord() const;

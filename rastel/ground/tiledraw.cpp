@@ -88,8 +88,11 @@ void complexground::drawcolourdepth(renderstate& state, ground& owner, int32_t x
     tileview blocks(*this, owner);
     tiletriangle triangle{};
     int32_t t = 0, texture = 0, scale = 0;
+    const tilesetupfamily& family = state.groundsetups != nullptr ? *state.groundsetups : membertilesetups;
     for (int32_t kind = kindtriplescaled; kind <= kinduntextured; ++kind) {
-        const tiletrianglemember member = choosetiletriangle(static_cast<tilekind>(kind), heightblend);
+        const tilemode mode{static_cast<tilekind>(kind), heightblend};
+        const tiletrianglemember member = choosetiletriangle(mode);
+        const tilesetups& setups = family.of(mode);
         for (int32_t i = 0; i < kindcounts[kind]; ++i, ++t) {
             triangle.index = t;
             triangle.textureposition = texture;
@@ -97,7 +100,7 @@ void complexground::drawcolourdepth(renderstate& state, ground& owner, int32_t x
             std::memcpy(triangle.corners, blocks->triples + 3 * t, 3);
             triangle.lightclass = classified ? blocks->lightclasses[t] : lightcrosses;
             if (kind < kinduntextured) triangle.mapping = blocks->mappings[t];
-            (this->*member)(state, owner, x, z, triangle);
+            (this->*member)(state, owner, x, z, triangle, setups);
             texture += textureidsper(kind);
             scale += texturescalesper(kind);
         }

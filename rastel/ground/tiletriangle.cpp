@@ -17,7 +17,6 @@
 #include "rastel/ground/tileblocks.h"
 #include "rastel/ground/tilenormal.h"
 #include "rastel/raster/depthtriangle.h"
-#include "rastel/raster/membertable.h"
 #include "rastel/raster/rendertarget.h"
 #include "rastel/raster/vertexprep.h"
 #include "rastel/util/simd/simd.h"
@@ -40,23 +39,21 @@ constexpr bool cantranslucent(tilekind kind, bool heightblend) {
     return !heightblend && (kind == kindsinglescaled || kind == kindsingle);
 }
 
-template <tilekind kind, bool heightblend>
-tilesetups maketilesetups() {
+// The other families' choosers are not constexpr, so the table is made when
+// the library loads.
+tilesetups maketilesetups(const tilemode& m) {
     tilesetups s{};
     for (int fog = 0; fog < 2; ++fog) {
-        s.gouraud[fog] = choosegouraudtriangle(fog != 0, heightblend, buffers::colourdepth, alphamode::opaque);
-        if constexpr (kind != kinduntextured)
+        s.gouraud[fog] = choosegouraudtriangle(fog != 0, m.heightblend, buffers::colourdepth, alphamode::opaque);
+        if (m.kind != kinduntextured)
             for (int shadow = 0; shadow < 2; ++shadow)
                 for (int translucent = 0; translucent < 2; ++translucent)
                     s.textured[fog][shadow][translucent] =
-                        choosegroundtriangle(mappingof(kind), fog != 0, heightblend, shadow != 0,
-                                             translucent != 0 && cantranslucent(kind, heightblend));
+                        choosegroundtriangle(mappingof(m.kind), fog != 0, m.heightblend, shadow != 0,
+                                             translucent != 0 && cantranslucent(m.kind, m.heightblend));
     }
     return s;
 }
-
-template <tilekind kind, bool heightblend>
-tilesetups membertilesetups = maketilesetups<kind, heightblend>();
 
 // A sun-lit corner colour (0xAARRGGBB) with the record's lights added that
 // reach light class `lightclass`, at tile-local (lx, lz). Each light's
@@ -182,8 +179,7 @@ void maptextures(trianglerecord& t, tileview& blocks, const tiletriangle& triang
 
 template <tilekind kind, bool heightblend>
 void complexground::drawtriangle(renderstate& state, ground& owner, int32_t x, int32_t z,
-                                 const tiletriangle& triangle) {
-    const tilesetups& setups = membertilesetups<kind, heightblend>;
+                                 const tiletriangle& triangle, const tilesetups& setups) {
     rendercontext& context = *state.context;
     const float4 screen[3] = {state.screenvertices[triangle.corners[0]], state.screenvertices[triangle.corners[1]],
                               state.screenvertices[triangle.corners[2]]};
@@ -212,12 +208,6 @@ void complexground::drawtriangle(renderstate& state, ground& owner, int32_t x, i
 
 namespace {
 
-struct tilemode {
-    tilekind kind;
-    bool heightblend;
-    using word = modeword<tilemode, modefield<&tilemode::kind, kindmaponly>, modefield<&tilemode::heightblend, 2>>;
-};
-
 struct tilemembers {
     template <tilemode m>
     static constexpr tiletrianglemember member() {
@@ -227,19 +217,8 @@ struct tilemembers {
 
 }  // namespace
 
-tiletrianglemember choosetiletriangle(tilekind kind, bool heightblend) {
-    return choosemember<tilemode, tilemembers>({kind, heightblend});
-}
+const tilesetupfamily membertilesetups{maketable<tilemode>(&maketilesetups)};
 
-tilesetups& tilesetupsfor(tilekind kind, bool heightblend) {
-    static tilesetups* const members[2][kindmaponly] = {
-        {&membertilesetups<kindtriplescaled, false>, &membertilesetups<kindtriple, false>,
-         &membertilesetups<kindsinglescaled, false>, &membertilesetups<kindsingle, false>,
-         &membertilesetups<kinduntextured, false>},
-        {&membertilesetups<kindtriplescaled, true>, &membertilesetups<kindtriple, true>,
-         &membertilesetups<kindsinglescaled, true>, &membertilesetups<kindsingle, true>,
-         &membertilesetups<kinduntextured, true>}};
-    return *members[heightblend][kind];
-}
+tiletrianglemember choosetiletriangle(const tilemode& mode) { return choosemember<tilemode, tilemembers>(mode); }
 
 }  // namespace rastel

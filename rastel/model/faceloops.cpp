@@ -10,7 +10,8 @@
 #include "rastel/model/model.h"
 #include "rastel/model/modeltextures.h"
 #include "rastel/model/pointlights.h"
-#include "rastel/raster/membertable.h"
+#include "rastel/raster/depthtriangle.h"
+#include "rastel/raster/texturedtriangle.h"
 #include "rastel/raster/vertexprep.h"
 #include "rastel/util/memorymanager/arenaview.h"
 #include "rastel/util/simd/simd.h"
@@ -58,9 +59,8 @@ class faceloopdraw {
     static constexpr bool colour = b != buffers::depthonly;
 
 public:
-    faceloopdraw(model& m_, renderstate& state_, const rendercontext& context_)
-        : m(m_), state(state_), context(context_), setups(memberfacesetups<pointlights, fog, heightblend, b>),
-          arrays(m_) {
+    faceloopdraw(model& m_, renderstate& state_, const rendercontext& context_, const facesetups& setups_)
+        : m(m_), state(state_), context(context_), setups(setups_), arrays(m_) {
         takesettings();
         // The factor is rounded to a float once; contrast 0 gives infinity.
         smoothfactor = 768.0f / static_cast<float>(m.contrast);
@@ -203,7 +203,7 @@ private:
 }  // namespace
 
 template <bool pointlights, bool fog, bool heightblend, buffers b>
-void drawfaces(model& m, renderstate& state, const float* transform) {
+void drawfaces(model& m, renderstate& state, const float* transform, const facesetups& setups) {
     const rendercontext& context = *currentcontext;
     alignas(16) float mvp[16];
     multiplymatrices(mvp, transform, context.viewprojection);
@@ -223,7 +223,7 @@ void drawfaces(model& m, renderstate& state, const float* transform) {
             state.blendheights[i] = -(((p.x * transform[1] + p.y * transform[5]) + p.z * transform[9]) + transform[13]);
         }
     }
-    faceloopdraw<pointlights, fog, heightblend, b> loop(m, state, context);
+    faceloopdraw<pointlights, fog, heightblend, b> loop(m, state, context, setups);
     loop.faces();
     // The depth-only members place and look up billboards like the
     // colour-and-depth ones; without a colour buffer their blit draws nothing.
@@ -231,15 +231,6 @@ void drawfaces(model& m, renderstate& state, const float* transform) {
 }
 
 namespace {
-
-// The members of the face loop family; the depth-only members ignore point
-// lights and fog (buffers::none draws nothing and is never chosen).
-struct faceloopmode {
-    bool pointlights, fog, heightblend;
-    buffers b;
-    using word = modeword<faceloopmode, modefield<&faceloopmode::pointlights, 2>, modefield<&faceloopmode::fog, 2>,
-                          modefield<&faceloopmode::heightblend, 2>, modefield<&faceloopmode::b, 3>>;
-};
 
 struct faceloopmembers {
     template <faceloopmode m>
@@ -249,22 +240,27 @@ struct faceloopmembers {
     }
 };
 
-struct facesetupsmembers {
-    template <faceloopmode m>
-    static constexpr facesetups* member() {
-        if constexpr (m.b == buffers::depthonly) return &memberfacesetups<false, false, m.heightblend, buffers::depthonly>;
-        else return &memberfacesetups<m.pointlights, m.fog, m.heightblend, m.b>;
+// The other families' choosers are not constexpr, so the table is made when
+// the library loads.
+facesetups makefacesetups(const faceloopmode& m) {
+    facesetups s{};
+    if (m.b == buffers::depthonly) {
+        s.depth = &drawdepthtriangle;
+        return s;
     }
-};
+    s.gouraud[0] = choosegouraudtriangle(m.fog, m.heightblend, m.b, alphamode::opaque);
+    s.gouraud[1] = choosegouraudtriangle(m.fog, m.heightblend, m.b, alphamode::constalpha);
+    for (int kind = 0; kind < 5; ++kind)
+        for (int address = 0; address < 2; ++address)
+            s.textured[kind][address] = choosetexturedtriangle(m.fog, m.heightblend, m.b, static_cast<texel>(kind),
+                                                               static_cast<addressing>(address));
+    return s;
+}
 
 }  // namespace
 
-faceloop choosefaceloop(bool pointlights, bool fog, bool heightblend, buffers b) {
-    return choosemember<faceloopmode, faceloopmembers>({pointlights, fog, heightblend, b});
-}
+const facesetupfamily memberfacesetups{maketable<faceloopmode>(&makefacesetups)};
 
-facesetups& facesetupsfor(bool pointlights, bool fog, bool heightblend, buffers b) {
-    return *choosemember<faceloopmode, facesetupsmembers>({pointlights, fog, heightblend, b});
-}
+faceloop choosefaceloop(const faceloopmode& mode) { return choosemember<faceloopmode, faceloopmembers>(mode); }
 
 }  // namespace rastel

@@ -1,10 +1,12 @@
-// Replaces the setups of every face loop member with recorders, so a test
-// sees which setup each face reached and the record it was given.
+// Recorders in place of the setups of every face loop member, so a test
+// sees which setup each face reached and the record it was given. A test
+// hands a loop its member's entry of capturefamily, or hands the model draw
+// the whole family through the render state.
 #pragma once
-#include <array>
 #include <utility>
 #include <vector>
 
+#include "rastel/canvas/renderstate.h"
 #include "rastel/model/faceloops.h"
 
 namespace modeltest {
@@ -28,14 +30,40 @@ void capturesetup(const rastel::trianglerecord& t) {
     capturedcalls.push_back({member, setup, t});
 }
 
+struct capturemembers {
+    static constexpr int number(rastel::faceloopmode m) {
+        if (m.b == rastel::buffers::depthonly) return m.heightblend ? 17 : 16;
+        return (m.pointlights ? 1 : 0) + (m.fog ? 2 : 0) + (m.heightblend ? 4 : 0) +
+               (m.b == rastel::buffers::colouronly ? 8 : 0);
+    }
+    template <int member, int... k>
+    static constexpr rastel::facesetups recorders(std::integer_sequence<int, k...>) {
+        rastel::facesetups s{};
+        s.gouraud[0] = &capturesetup<member, 0>;
+        s.gouraud[1] = &capturesetup<member, 1>;
+        ((s.textured[k / 2][k % 2] = &capturesetup<member, 2 + k>), ...);
+        s.depth = &capturesetup<member, 12>;
+        return s;
+    }
+    template <rastel::faceloopmode m>
+    static constexpr rastel::facesetups member() {
+        return recorders<number(m)>(std::make_integer_sequence<int, 10>{});
+    }
+};
+
+inline constexpr rastel::facesetupfamily capturefamily{rastel::membertable<rastel::faceloopmode, capturemembers>};
+
+// Clears the captured calls; given a render state, hands its model draws the
+// recorders while it lives.
 class capturingsetups {
 public:
-    capturingsetups() {
+    capturingsetups() { capturedcalls.clear(); }
+    explicit capturingsetups(rastel::renderstate& s) : state(&s) {
         capturedcalls.clear();
-        install(std::make_integer_sequence<int, 18>{});
+        s.modelsetups = &capturefamily;
     }
     ~capturingsetups() {
-        for (int member = 0; member < 18; ++member) table(member) = saved[member];
+        if (state != nullptr) state->modelsetups = nullptr;
     }
     capturingsetups(const capturingsetups&) = delete;
     capturingsetups& operator=(const capturingsetups&) = delete;
@@ -47,30 +75,7 @@ public:
     }
 
 private:
-    static rastel::facesetups& table(int member) {
-        using rastel::buffers;
-        if (member >= 16) return rastel::facesetupsfor(false, false, member == 17, buffers::depthonly);
-        return rastel::facesetupsfor((member & 1) != 0, (member & 2) != 0, (member & 4) != 0,
-                                     (member & 8) != 0 ? buffers::colouronly : buffers::colourdepth);
-    }
-    template <int member, int... k>
-    static void filltextured(rastel::facesetups& s, std::integer_sequence<int, k...>) {
-        ((s.textured[k / 2][k % 2] = &capturesetup<member, 2 + k>), ...);
-    }
-    template <int member>
-    void installone() {
-        rastel::facesetups& s = table(member);
-        saved[member] = s;
-        s.gouraud[0] = &capturesetup<member, 0>;
-        s.gouraud[1] = &capturesetup<member, 1>;
-        filltextured<member>(s, std::make_integer_sequence<int, 10>{});
-        s.depth = &capturesetup<member, 12>;
-    }
-    template <int... member>
-    void install(std::integer_sequence<int, member...>) {
-        (installone<member>(), ...);
-    }
-    std::array<rastel::facesetups, 18> saved;
+    rastel::renderstate* state = nullptr;
 };
 
 }  // namespace modeltest

@@ -60,7 +60,7 @@ TEST_F(modeldraw, NothingHappensWithoutFacesOrBuffers) {
     alignas(16) float t[16];
     translation(t, 0, 0, 0);
     int32_t extent[6] = {7, 7, 7, 7, 7, 7};
-    capturingsetups capture;
+    capturingsetups capture(*state);
     modelspec empty;
     ownedmodel none(empty);
     drawmodel(*none.m, *state, t, extent);
@@ -101,7 +101,7 @@ TEST_F(modeldraw, CapsuleCull) {
         bounds(*m.m, 10, 0, 20);
         int32_t extent[6] = {7, 7, 7, 7, 7, 7};
         drawnmodels = 0;
-        capturingsetups capture;
+        capturingsetups capture(*state);
         drawmodel(*m.m, *state, t, extent);
         EXPECT_EQ(r.drawn ? 1 : 0, drawnmodels) << r.what;
         EXPECT_EQ(r.drawn ? 1 : 7, extent[5]) << r.what;
@@ -189,7 +189,7 @@ TEST_F(modeldraw, ChoosesOneOfEighteenLoops) {
         currentdepthbuffer = r.bound != buffers::colouronly ? depth.data() : nullptr;
         alignas(16) float t[16];
         translation(t, 0, 0, 20);  // the axis ends at depth 0.5 + 20 / 128
-        capturingsetups capture;
+        capturingsetups capture(*state);
         drawmodel(*m.m, *state, t, nullptr);
         ASSERT_EQ(1u, capturedcalls.size()) << r.member;
         EXPECT_EQ(r.member, capturedcalls[0].member);
