@@ -14,7 +14,7 @@ namespace modeltest {
 // Which setup: gouraud opaque 0, constant alpha 1; textured 2 + 2 x texel
 // kind + addressing (wrap 0, clamp 1); depth 12.
 struct capturedcall {
-    int member;  // point lights 1, fog 2, height blend 4, colour only 8; depth only 16, 17
+    rastel::faceloopmode member;  // a depth-only member's point lights and fog false
     int setup;
     rastel::trianglerecord t;
     // The tests' faces are placed one pixel further right per face number.
@@ -25,18 +25,17 @@ struct capturedcall {
 
 inline std::vector<capturedcall> capturedcalls;
 
-template <int member, int setup>
+template <rastel::faceloopmode member, int setup>
 void capturesetup(const rastel::trianglerecord& t) {
     capturedcalls.push_back({member, setup, t});
 }
 
 struct capturemembers {
-    static constexpr int number(rastel::faceloopmode m) {
-        if (m.b == rastel::buffers::depthonly) return m.heightblend ? 17 : 16;
-        return (m.pointlights ? 1 : 0) + (m.fog ? 2 : 0) + (m.heightblend ? 4 : 0) +
-               (m.b == rastel::buffers::colouronly ? 8 : 0);
+    static constexpr rastel::faceloopmode canonical(rastel::faceloopmode m) {
+        if (m.b == rastel::buffers::depthonly) m.pointlights = m.fog = false;
+        return m;
     }
-    template <int member, int... k>
+    template <rastel::faceloopmode member, int... k>
     static constexpr rastel::facesetups recorders(std::integer_sequence<int, k...>) {
         rastel::facesetups s{};
         s.gouraud[0] = &capturesetup<member, 0>;
@@ -47,7 +46,7 @@ struct capturemembers {
     }
     template <rastel::faceloopmode m>
     static constexpr rastel::facesetups member() {
-        return recorders<number(m)>(std::make_integer_sequence<int, 10>{});
+        return recorders<canonical(m)>(std::make_integer_sequence<int, 10>{});
     }
 };
 
