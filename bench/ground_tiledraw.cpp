@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "bench/mesacontext.h"
-#include "bench/nojava.h"
+#include "bench/benchcontext.h"
 #include "bench/ratioreporter.h"
 #include "bench/rastertriangles.h"
 #include "platform/support/aligned.h"
@@ -82,21 +82,16 @@ tiledescription maketile(std::mt19937& rng) {
 
 // The context, its texture cache, the ground and a render state, made once.
 struct scene {
-    nojava java;
-    rendercontext* context;
+    benchcontext bench{benchcontext::textures | benchcontext::drawstate};
+    rendercontext* context = bench.context;
     std::unique_ptr<memorymanager> arena = std::make_unique<memorymanager>(16u << 20);
     std::unique_ptr<ground> g;
     std::unique_ptr<shadow> blot;
-    renderstate* state;
+    renderstate* state = bench.state;
     benchtarget target;
     double pixelsperframe = 0;
 
     scene() {
-        context = new (platform::alignedalloc(sizeof(rendercontext), alignof(rendercontext)))
-            rendercontext(nullptr, nullptr, nullptr);
-        context->textures = createtexturecache(&java.env, nullptr);
-        currentcontext = context;
-        state = new (platform::alignedalloc(sizeof(renderstate), alignof(renderstate))) renderstate(context);
         std::mt19937 rng(4103);
         std::vector<uint32_t> texels(texturesize * texturesize);
         int32_t values[texturedescriptionvalues] = {};
@@ -129,11 +124,6 @@ struct scene {
     ~scene() {
         g.reset();
         blot.reset();
-        state->~renderstate();
-        platform::alignedfree(state);
-        currentcontext = nullptr;
-        context->~rendercontext();
-        platform::alignedfree(context);
     }
 
     // Above the near edge of the ground, looking down 45 degrees along +z.
