@@ -1,5 +1,6 @@
-// The blocks of a tile and its ground that the tile's 3D draw reads, seen
-// through an arenaview: a texture request may call Java, which may move them.
+// The blocks of a tile and its ground that the tile's 3D draw reads, each
+// set seen through an arenaview: a texture request may call Java, which may
+// move them.
 #pragma once
 #include <cstdint>
 
@@ -9,24 +10,34 @@
 
 namespace rastel {
 
-struct tileblocks {
+// What the draw's loop hands each triangle from.
+struct tiletriangleblocks {
+    const complexground& tile;
+    const uint8_t* triples;       // 3 vertex indices per triangle, all kinds
+    const uint8_t* lightclasses;  // null until classified
+    const tilemapping* mappings;  // kinds 0 to 3
+
+    explicit tiletriangleblocks(const complexground& tile) : tile(tile) {}
+    void take() {
+        triples = tile.triangles.as<uint8_t>();
+        lightclasses = tile.lightclasses.as<uint8_t>();
+        mappings = tile.mappings.as<tilemapping>();
+    }
+};
+
+// What one triangle's member reads for its textures and corners.
+struct tilecornerblocks {
     const complexground& tile;
     const ground& owner;
-    const uint8_t* triples;        // 3 vertex indices per triangle, all kinds
-    const uint8_t* lightclasses;   // null until classified
-    const tilemapping* mappings;   // kinds 0 to 3
     const int16_t* textureids;
     const texturescale* scales;
     const float4* vertices;
     const uint32_t* cornercolours;
     const uint8_t* shadowstrip;
-    const float4* normals;         // the ground's, per grid vertex
+    const float4* normals;  // the ground's, per grid vertex
 
-    tileblocks(const complexground& tile, const ground& owner) : tile(tile), owner(owner) {}
+    tilecornerblocks(const complexground& tile, const ground& owner) : tile(tile), owner(owner) {}
     void take() {
-        triples = tile.triangles.as<uint8_t>();
-        lightclasses = tile.lightclasses.as<uint8_t>();
-        mappings = tile.mappings.as<tilemapping>();
         textureids = tile.textureids.as<int16_t>();
         scales = tile.texturescales.as<texturescale>();
         vertices = tile.vertices.as<float4>();
@@ -35,7 +46,5 @@ struct tileblocks {
         normals = owner.normals.as<float4>();
     }
 };
-
-using tileview = arenaview<tileblocks>;
 
 }  // namespace rastel

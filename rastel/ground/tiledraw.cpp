@@ -85,7 +85,7 @@ void complexground::drawcolourdepth(renderstate& state, ground& owner, int32_t x
     // Height blend ignores point lights and their classes.
     const bool heightblend = state.context->heightblendenabled;
     const bool classified = !heightblend && !lightclasses.isnull();
-    tileview blocks(*this, owner);
+    arenaview<tiletriangleblocks> blocks(*this);
     tiletriangle triangle{};
     int32_t t = 0, texture = 0, scale = 0;
     const tilesetupfamily& family = state.groundsetups != nullptr ? *state.groundsetups : membertilesetups;

@@ -98,33 +98,34 @@ struct tiletextures {
 };
 
 template <tilekind kind, bool heightblend>
-tiletextures looktextures(const rendercontext& context, tileview& blocks, const tiletriangle& triangle) {
+tiletextures looktextures(const rendercontext& context, arenaview<tilecornerblocks>& view,
+                          const tiletriangle& triangle) {
     tiletextures found;
     if (context.textures != nullptr) {
         found.textured = true;
         const boundtarget before = currenttarget();
         for (int32_t i = 0; i < textureidsper(kind); ++i) {
-            found.slots[i] = groundtexture(*context.textures, blocks->textureids[triangle.textureposition + i]);
+            found.slots[i] = groundtexture(*context.textures, view->textureids[triangle.textureposition + i]);
             requirestillbound(before);
             if (found.slots[i] == nullptr) found.textured = false;
         }
     }
     if constexpr (cantranslucent(kind, heightblend))
-        found.translucent = found.textured && (blocks->owner.flags & groundtranslucenttypes) != 0 &&
+        found.translucent = found.textured && (view->owner.flags & groundtranslucenttypes) != 0 &&
                             translucentgroundtype(found.slots[0]->info.type);
     return found;
 }
 
 // Screen positions and lit colours of the corners: the sun through the
 // normal interpolated at each corner, then the tile's point lights.
-void lightcorners(trianglerecord& t, const rendercontext& context, tileview& blocks, int32_t x, int32_t z,
-                  const tiletriangle& triangle, const float4 (&screen)[3], const tilelightrecord* lights) {
-    const ground& owner = blocks->owner;
-    const float4* normals = blocks->normals;
+void lightcorners(trianglerecord& t, const rendercontext& context, const tilecornerblocks& blocks, int32_t x,
+                  int32_t z, const tiletriangle& triangle, const float4 (&screen)[3], const tilelightrecord* lights) {
+    const ground& owner = blocks.owner;
+    const float4* normals = blocks.normals;
     const float4 around[4] = {normals[owner.vertexindex(x, z)], normals[owner.vertexindex(x + 1, z)],
                               normals[owner.vertexindex(x + 1, z + 1)], normals[owner.vertexindex(x, z + 1)]};
-    const float4* position = blocks->vertices;
-    const uint32_t* corner = blocks->cornercolours + 3 * triangle.index;
+    const float4* position = blocks.vertices;
+    const uint32_t* corner = blocks.cornercolours + 3 * triangle.index;
     const int32_t size = owner.tilesize, originx = x * size, originz = z * size;
     const sunlight sun = context.sun();
     uint32_t colours[3];
@@ -142,12 +143,13 @@ void lightcorners(trianglerecord& t, const rendercontext& context, tileview& blo
 
 // The ground's height blend, which it sets for the model draws that follow
 // too, by design; the factors from the corners' heights.
-void blendcorners(trianglerecord& t, rendercontext& context, tileview& blocks, const tiletriangle& triangle) {
+void blendcorners(trianglerecord& t, rendercontext& context, const tilecornerblocks& blocks,
+                  const tiletriangle& triangle) {
     context.heightblendoffset = groundheightblend.offset;
     context.heightblendscale = groundheightblend.scale;
     heightblendcolourvector =
         float4(groundblendcolour[0], groundblendcolour[1], groundblendcolour[2], groundblendcolour[3]);
-    const float4* position = blocks->vertices;
+    const float4* position = blocks.vertices;
     const simd::f4 y = _mm_setr_ps(position[triangle.corners[0]].y, position[triangle.corners[1]].y,
                                    position[triangle.corners[2]].y, 0.0f);
     heightblending::store(t, groundheightblend.factors(y), heightblendcolourvector.load());
@@ -155,7 +157,8 @@ void blendcorners(trianglerecord& t, rendercontext& context, tileview& blocks, c
 
 // Texture coordinates, texels, scales and shadow map of a textured kind.
 template <tilekind kind>
-void maptextures(trianglerecord& t, tileview& blocks, const tiletriangle& triangle, const tiletextures& found) {
+void maptextures(trianglerecord& t, const tilecornerblocks& blocks, const tiletriangle& triangle,
+                 const tiletextures& found) {
     // The mapping holds corner c first: a is element 2 (u) and 5 (v).
     const tilemapping& m = triangle.mapping;
     for (int k = 0; k < 3; ++k) t.texcoords[k] = {{m.u[2 - k], m.v[2 - k], m.u[2 - k], m.v[2 - k]}};
@@ -164,14 +167,14 @@ void maptextures(trianglerecord& t, tileview& blocks, const tiletriangle& triang
         t.texels2 = found.slots[1]->texels;
         t.texels3 = found.slots[2]->texels;
     }
-    const texturescale* scale = blocks->scales + triangle.scaleposition;
+    const texturescale* scale = blocks.scales + triangle.scaleposition;
     for (int32_t i = 0; i < texturescalesper(kind); ++i) {
         t.mapscales[i] = {{scale[i].scale, scale[i].scale, scale[i].scale, scale[i].scale}};
         t.mapoffsets[i] = {{scale[i].offsetu, scale[i].offsetv, scale[i].offsetu, scale[i].offsetv}};
     }
     // The tile's own pointer to its square is not kept up to date when the strip moves.
-    const complexground& tile = blocks->tile;
-    t.shadowmap = tile.tileshadow != nullptr ? blocks->shadowstrip + tile.shadowcolumn : nullptr;
+    const complexground& tile = blocks.tile;
+    t.shadowmap = tile.tileshadow != nullptr ? blocks.shadowstrip + tile.shadowcolumn : nullptr;
     t.shadowmapping = {{static_cast<uint32_t>(tile.tileshadowshift), 0, 0, 0}};
 }
 
@@ -185,11 +188,13 @@ void complexground::drawtriangle(renderstate& state, ground& owner, int32_t x, i
                               state.screenvertices[triangle.corners[2]]};
     if (!survivescull(&screen[0].x, &screen[1].x, &screen[2].x)) return;
 
-    tileview blocks(*this, owner);
+    arenaview<tilecornerblocks> view(*this, owner);
     tiletextures found;
-    if constexpr (textureidsper(kind) > 0) found = looktextures<kind, heightblend>(context, blocks, triangle);
+    if constexpr (textureidsper(kind) > 0) found = looktextures<kind, heightblend>(context, view, triangle);
     if (owner.normals.isnull()) throw new NullPointerException();
 
+    // Nothing below calls Java.
+    const tilecornerblocks& blocks = *view;
     trianglerecord t;
     lightcorners(t, context, blocks, x, z, triangle, screen, heightblend ? nullptr : lightrecord());
     const bool fog = context.fogdistance > 0.0f &&

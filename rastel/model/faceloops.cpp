@@ -109,7 +109,8 @@ private:
     }
 
     void face(int f) {
-        const int va = arrays->a[f], vb = arrays->b[f], vc = arrays->c[f];
+        const facearrays& before = *arrays;
+        const int va = before.a[f], vb = before.b[f], vc = before.c[f];
         const float4& sa = state.screenvertices[va];
         const float4& sb = state.screenvertices[vb];
         const float4& sc = state.screenvertices[vc];
@@ -127,12 +128,13 @@ private:
                 if (heightblending::reachesfull(e)) return;
                 heightblending::store(t, e, heightblendcolourvector.load());
             }
-            uint32_t corners[3] = {arrays->colours[3 * f], arrays->colours[3 * f + 1], arrays->colours[3 * f + 2]};
+            uint32_t corners[3] = {before.colours[3 * f], before.colours[3 * f + 1], before.colours[3 * f + 2]};
             const textureslot* slot = textured(f) ? lookup(f) : nullptr;
+            const facearrays& after = *arrays;  // the lookup may have called Java
             const int vertex[3] = {va, vb, vc};
-            light(f, slot, vertex, corners);
+            light(f, slot, vertex, corners, after);
             storecornercolours(t, corners);
-            const uint8_t alpha = arrays->alpha(f);
+            const uint8_t alpha = after.alpha(f);
             if (alpha != 0) t.constalpha = (255u - alpha) * 0x00010001u;
             if (slot == nullptr || slot->texels == nullptr) {
                 setups.gouraud[alpha != 0 ? 1 : 0](t);
@@ -140,7 +142,7 @@ private:
             }
             const __m128 scroll = _mm_setr_ps(slot->uscroll[0], slot->vscroll[0], slot->uscroll[0], slot->vscroll[0]);
             for (int k = 0; k < 3; ++k) {
-                const float u = arrays->coords[k][2 * f], v = arrays->coords[k][2 * f + 1];
+                const float u = after.coords[k][2 * f], v = after.coords[k][2 * f + 1];
                 simd::store(t.texcoords[k], _mm_add_ps(_mm_setr_ps(u, v, u, v), scroll));
             }
             t.texels = slot->texels;
@@ -151,33 +153,34 @@ private:
     }
 
     // The sun term, and in the point-lit members the point lights after it.
-    void light(int f, const textureslot* slot, const int (&vertex)[3], uint32_t (&corners)[3]) {
+    void light(int f, const textureslot* slot, const int (&vertex)[3], uint32_t (&corners)[3],
+               const facearrays& blocks) {
         if constexpr (!pointlights) {
             if (m.facenormals.count<16>() == 0) return;
         }
         if (slot != nullptr && slot->info.type == textureunlit) return;
-        const uint8_t type = arrays->type(f);
+        const uint8_t type = blocks.type(f);
         if (type == facesmooth) {
             // Only a normal recomputation can leave them absent here.
-            if (arrays->normals == nullptr) return;
+            if (blocks.normals == nullptr) return;
             for (int k = 0; k < 3; ++k) {
                 const int v = vertex[k];
-                const float4* normal = &arrays->normals[v];
-                if (arrays->sharednormals != nullptr && !(arrays->sharednormals[v].w == 0.0f))
-                    normal = &arrays->sharednormals[v];
+                const float4* normal = &blocks.normals[v];
+                if (blocks.sharednormals != nullptr && !(blocks.sharednormals[v].w == 0.0f))
+                    normal = &blocks.sharednormals[v];
                 corners[k] = sunlitcolour(sun, *normal, corners[k], smoothfactor);
                 if constexpr (pointlights)
                     corners[k] = pointlightterm(context, m.locallightpositions, corners[k],
-                                                arrays->positions[v].load(), normal->load());
+                                                blocks.positions[v].load(), normal->load());
             }
         } else if (type == faceflat) {
-            if (arrays->facenormals == nullptr) return;
-            const float4& normal = arrays->facenormals[f];
+            if (blocks.facenormals == nullptr) return;
+            const float4& normal = blocks.facenormals[f];
             for (int k = 0; k < 3; ++k) {
                 corners[k] = sunlitcolour(sun, normal, corners[k], flatfactor);
                 if constexpr (pointlights)
                     corners[k] = pointlightterm(context, m.locallightpositions, corners[k],
-                                                arrays->positions[vertex[k]].load(), normal.load());
+                                                blocks.positions[vertex[k]].load(), normal.load());
             }
         }
     }

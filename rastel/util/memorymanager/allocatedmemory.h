@@ -1,8 +1,9 @@
 // The handle through which every holder reaches its block. It carries the
 // block's current address in `data`, which the manager rewrites whenever the
 // block moves: a holder keeps no other pointer into a block across an
-// allocation from the same manager. Several handles may share a block; the
-// block is freed with the last of them. Assigning an empty handle drops data.
+// allocation from the same manager (a draw that calls Java keeps them in an
+// arenaview). Several handles may share a block; the block is freed with the
+// last of them. Assigning an empty handle drops data.
 #pragma once
 #include <cstdint>
 #include <cstring>
