@@ -227,7 +227,7 @@ void drawfaces(model& m, renderstate& state, const float* transform, const faces
     loop.faces();
     // The depth-only members place and look up billboards like the
     // colour-and-depth ones; without a colour buffer their blit draws nothing.
-    drawbillboards<b == buffers::colouronly ? buffers::colouronly : buffers::colourdepth>(m, transform);
+    drawbillboards(m, transform, *setups.billboards);
 }
 
 namespace {
@@ -244,6 +244,7 @@ struct faceloopmembers {
 // the library loads.
 facesetups makefacesetups(const faceloopmode& m) {
     facesetups s{};
+    s.billboards = billboardblitsfor(m.b);
     if (m.b == buffers::depthonly) {
         s.depth = &drawdepthtriangle;
         return s;
