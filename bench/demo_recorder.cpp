@@ -92,6 +92,7 @@ void addfacetables(recordingtables& r) {
         const rastel::faceloopmode mode = rastel::faceloopmode::word::decode(word);
         const rastel::facesetups& from = rastel::memberfacesetups.members[word];
         rastel::facesetups& to = r.faces.members[word];
+        to.billboards = from.billboards;
         if (mode.b == buffers::depthonly) {
             to.depth = add(r.slots, from.depth, {false, false, 1, 0, false, false, false, false, true, true, false});
             continue;

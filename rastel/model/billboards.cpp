@@ -14,20 +14,15 @@ namespace rastel {
 
 namespace {
 
-template <buffers b>
-billboardblits makebillboardblits() {
-    static_assert(b != buffers::depthonly, "the depth-only loops draw billboards as colourdepth");
+billboardblits makebillboardblits(bool depthtested) {
     billboardblits blits{};
     for (int32_t op = 0; op < 5; ++op)
         for (int32_t blend = 0; blend < 3; ++blend)
-            blits.bound[op][blend] = b == buffers::colourdepth ? chooseblitspritescaleddepth(op, blend)
-                                                               : chooseblitspritescaled(op, blend);
-    blits.unbound = b == buffers::colourdepth ? &blitspritescalednull : &blitspritenull;
+            blits.bound[op][blend] =
+                depthtested ? chooseblitspritescaleddepth(op, blend) : chooseblitspritescaled(op, blend);
+    blits.unbound = depthtested ? &blitspritescalednull : &blitspritenull;
     return blits;
 }
-
-template <buffers b>
-billboardblits billboardblitmembers = makebillboardblits<b>();
 
 // x - v / 2 with the halving toward zero, wrapping: screen values may be
 // 0x80000000.
@@ -35,10 +30,8 @@ int32_t lessahalf(int32_t x, int32_t v) { return static_cast<int32_t>(static_cas
 
 }  // namespace
 
-template <buffers b>
-billboardblits& memberbillboardblits() {
-    return billboardblitmembers<b>;
-}
+// The blit choosers are not constexpr: made when the library loads.
+const billboardblits memberbillboardblits[2] = {makebillboardblits(true), makebillboardblits(false)};
 
 bool placebillboard(const model& m, const billboard& definition, billboardscreen& screen, const float* transform,
                     const float* modelview, const rendercontext& context) {
@@ -83,8 +76,7 @@ bool placebillboard(const model& m, const billboard& definition, billboardscreen
     return true;
 }
 
-template <buffers b>
-void drawbillboard(model& m, billboard definition, billboardscreen screen) {
+void drawbillboard(model& m, billboard definition, billboardscreen screen, const billboardblits& blits) {
     // No cache, id -1, or a texture Java does not supply: nothing at all.
     // A request that changed the render target raises targetchanged.
     const boundtarget before = currenttarget();
@@ -98,7 +90,6 @@ void drawbillboard(model& m, billboard definition, billboardscreen screen) {
         const int32_t height = simd::truncatetoint(float(screen.screenheight) * screen.scaley * 2.0f);
         const blitrecord record{lessahalf(screen.screenx, width), lessahalf(screen.screeny, height), screen.depth,
                                 screen.colour, width, height};
-        const billboardblits& blits = memberbillboardblits<b>();
         spritedraw blit = nullptr;
         if (definition.colourop <= 4 && definition.blend <= 2)
             blit = currentcontext->colourbuffer != nullptr ? blits.bound[definition.colourop][definition.blend]
@@ -109,8 +100,7 @@ void drawbillboard(model& m, billboard definition, billboardscreen screen) {
     if (slot->info.kind == texturetexelalpha) m.hastranslucency = 1;
 }
 
-template <buffers b>
-void drawbillboards(model& m, const float* transform) {
+void drawbillboards(model& m, const float* transform, const billboardblits& blits) {
     if (m.billboardcount() == 0) return;
     const rendercontext& context = *currentcontext;
     alignas(16) float modelview[16];
@@ -119,15 +109,8 @@ void drawbillboards(model& m, const float* transform) {
         const billboard definition = m.billboarddata()[i];
         billboardscreen& screen = m.billboardscreendata()[i];
         if (placebillboard(m, definition, screen, transform, modelview, context))
-            drawbillboard<b>(m, definition, screen);
+            drawbillboard(m, definition, screen, blits);
     }
 }
-
-template billboardblits& memberbillboardblits<buffers::colourdepth>();
-template billboardblits& memberbillboardblits<buffers::colouronly>();
-template void drawbillboard<buffers::colourdepth>(model&, billboard, billboardscreen);
-template void drawbillboard<buffers::colouronly>(model&, billboard, billboardscreen);
-template void drawbillboards<buffers::colourdepth>(model&, const float*);
-template void drawbillboards<buffers::colouronly>(model&, const float*);
 
 }  // namespace rastel

@@ -14,17 +14,21 @@ namespace rastel {
 struct rendercontext;
 
 // The blits one kind of billboard draw calls: bound[colourop][blend] while
-// the context has a colour buffer, unbound otherwise (null: nothing). Tests
-// replace entries to see which routine a billboard reached.
+// the context has a colour buffer, unbound otherwise (null: nothing). A face
+// loop gets its table with its setups, so a test can hand it recorders.
 struct billboardblits {
     spritedraw bound[5][3];
     spritedraw unbound;
 };
 
-// b is colourdepth (the colour-and-depth and the depth-only face loops) or
-// colouronly.
-template <buffers b>
-billboardblits& memberbillboardblits();
+// The renderer's own: [0] depth-tested, [1] plain.
+extern const billboardblits memberbillboardblits[2];
+
+// The table of the face loops over b: the colour-and-depth and the
+// depth-only loops test depth, the colour-only ones do not.
+constexpr const billboardblits* billboardblitsfor(buffers b) {
+    return &memberbillboardblits[b == buffers::colouronly ? 1 : 0];
+}
 
 // Step one billboard's screen record from its definition: false when its
 // centre fails the cull box (the record then keeps its earlier values).
@@ -33,14 +37,12 @@ bool placebillboard(const model& m, const billboard& definition, billboardscreen
                     const float* modelview, const rendercontext& context);
 
 // Looks the texture up (which may call Java), blits it through the member of
-// b's table and marks the model translucent for a texture with per-texel
-// alpha. Takes copies: the lookup may move the model's arrays.
-template <buffers b>
-void drawbillboard(model& m, billboard definition, billboardscreen screen);
+// blits and marks the model translucent for a texture with per-texel alpha.
+// Takes copies: the lookup may move the model's arrays.
+void drawbillboard(model& m, billboard definition, billboardscreen screen, const billboardblits& blits);
 
 // The billboard section of a face loop: every billboard in definition order,
 // count and addresses taken again before each one.
-template <buffers b>
-void drawbillboards(model& m, const float* transform);
+void drawbillboards(model& m, const float* transform, const billboardblits& blits);
 
 }  // namespace rastel

@@ -230,7 +230,7 @@ void drawfaces(model& m, renderstate& state, const float* transform, const faces
     loop.faces();
     // The depth-only members place and look up billboards like the
     // colour-and-depth ones; without a colour buffer their blit draws nothing.
-    drawbillboards<b == buffers::colouronly ? buffers::colouronly : buffers::colourdepth>(m, transform);
+    drawbillboards(m, transform, *setups.billboards);
 }
 
 namespace {
@@ -247,6 +247,7 @@ struct faceloopmembers {
 // the library loads.
 facesetups makefacesetups(const faceloopmode& m) {
     facesetups s{};
+    s.billboards = billboardblitsfor(m.b);
     if (m.b == buffers::depthonly) {
         s.depth = &drawdepthtriangle;
         return s;

@@ -15,6 +15,7 @@
 
 namespace rastel {
 
+struct billboardblits;
 struct model;
 struct renderstate;
 
@@ -28,12 +29,13 @@ struct faceloopmode {
 };
 
 // The setups one member calls: untextured by alpha (opaque, constant
-// alpha), textured by texel kind and addressing (wrap, clamp), and the depth
-// triangle of the depth-only members.
+// alpha), textured by texel kind and addressing (wrap, clamp), the depth
+// triangle of the depth-only members, and the blits of its billboards.
 struct facesetups {
     trianglesetup gouraud[2];
     trianglesetup textured[5][2];
     trianglesetup depth;
+    const billboardblits* billboards;
 };
 
 // The setups of every member, by mode word. The model draw hands a loop the

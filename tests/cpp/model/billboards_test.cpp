@@ -42,29 +42,33 @@ void recordblit(const sprite& image, const blitrecord& record) {
     blitcalls.push_back({table, op, blend, image, record});
 }
 
+template <int table, int... k>
+constexpr billboardblits recorders(std::integer_sequence<int, k...>) {
+    billboardblits blits{};
+    ((blits.bound[k / 3][k % 3] = &recordblit<table, k / 3, k % 3>), ...);
+    blits.unbound = &recordblit<table, -1, -1>;
+    return blits;
+}
+
+constexpr billboardblits recordingtables[2] = {recorders<0>(std::make_integer_sequence<int, 15>{}),
+                                               recorders<1>(std::make_integer_sequence<int, 15>{})};
+
+// The renderer's face setups but for the billboards: each member blits
+// through the recorders of the table it points at.
 class recordingblits {
 public:
-    recordingblits() {
+    recordingblits() : family(memberfacesetups) {
         blitcalls.clear();
-        saved[0] = memberbillboardblits<buffers::colourdepth>();
-        saved[1] = memberbillboardblits<buffers::colouronly>();
-        install<0>(memberbillboardblits<buffers::colourdepth>(), std::make_integer_sequence<int, 15>{});
-        install<1>(memberbillboardblits<buffers::colouronly>(), std::make_integer_sequence<int, 15>{});
-    }
-    ~recordingblits() {
-        memberbillboardblits<buffers::colourdepth>() = saved[0];
-        memberbillboardblits<buffers::colouronly>() = saved[1];
+        for (facesetups& s : family.members) {
+            const ptrdiff_t table = s.billboards - memberbillboardblits;
+            EXPECT_TRUE(table == 0 || table == 1);
+            s.billboards = &recordingtables[table == 1 ? 1 : 0];
+        }
     }
     recordingblits(const recordingblits&) = delete;
     recordingblits& operator=(const recordingblits&) = delete;
 
-private:
-    template <int table, int... k>
-    static void install(billboardblits& blits, std::integer_sequence<int, k...>) {
-        ((blits.bound[k / 3][k % 3] = &recordblit<table, k / 3, k % 3>), ...);
-        blits.unbound = &recordblit<table, -1, -1>;
-    }
-    billboardblits saved[2];
+    facesetupfamily family;
 };
 
 struct board {
@@ -201,7 +205,7 @@ TEST_F(billboardsfixture, PlacementAndTheBlitRecordByHand) {
         b.offsety = r.offsety;
         boardmodel m({}, {b});
         recordingblits blits;
-        draw(*m, buffers::colourdepth, transform);
+        draw(*m, buffers::colourdepth, transform, 0, blits.family);
         const billboardscreen& s = m.screen(0);
         EXPECT_EQ(r.screenx, s.screenx) << r.what;
         EXPECT_EQ(r.screeny, s.screeny) << r.what;
@@ -236,7 +240,7 @@ TEST_F(billboardsfixture, PerspectiveDividesCentreAndEdges) {
         b.offsetx = offsetx;
         boardmodel m({}, {b});
         recordingblits blits;
-        draw(*m, buffers::colourdepth);
+        draw(*m, buffers::colourdepth, identity, 0, blits.family);
         const billboardscreen& s = m.screen(0);
         EXPECT_EQ(offsetx == 0 ? 40 : 56, s.screenx);  // (1 + 2) / 4 x 32 + 32
         EXPECT_EQ(24, s.screeny);
@@ -280,7 +284,7 @@ TEST_F(billboardsfixture, CullBoxEdges) {
         context->setprojectionmatrix(r.negativew ? negativew : scaleprojection);
         boardmodel m({}, {board{r.x, r.y, r.z, 2, 2, 5}});
         recordingblits blits;
-        draw(*m, buffers::colourdepth);
+        draw(*m, buffers::colourdepth, identity, 0, blits.family);
         EXPECT_EQ(r.drawn ? 1u : 0u, blitcalls.size()) << r.what;
         const billboardscreen& s = m.screen(0);
         if (!r.drawn) {
@@ -311,7 +315,7 @@ TEST_F(billboardsfixture, BlitChoice) {
                     definition.colourop = static_cast<uint8_t>(op);
                     definition.blend = static_cast<uint8_t>(blend);
                     recordingblits blits;
-                    draw(*m, loop, identity, mode >= 16 ? (mode == 17 ? 4 : 0) : mode);
+                    draw(*m, loop, identity, mode >= 16 ? (mode == 17 ? 4 : 0) : mode, blits.family);
                     const std::string what = "mode " + std::to_string(mode) + " colour " +
                                              std::to_string(withcolour) + " op " + std::to_string(op) + " blend " +
                                              std::to_string(blend);
@@ -330,10 +334,10 @@ TEST_F(billboardsfixture, BlitChoice) {
     context->colourbuffer = bound;
     // The real tables: the depth-tested family and its null member, the plain
     // family and the member that does nothing.
-    EXPECT_EQ(chooseblitspritescaleddepth(3, 2), memberbillboardblits<buffers::colourdepth>().bound[3][2]);
-    EXPECT_EQ(&blitspritescalednull, memberbillboardblits<buffers::colourdepth>().unbound);
-    EXPECT_EQ(chooseblitspritescaled(4, 1), memberbillboardblits<buffers::colouronly>().bound[4][1]);
-    EXPECT_EQ(&blitspritenull, memberbillboardblits<buffers::colouronly>().unbound);
+    EXPECT_EQ(chooseblitspritescaleddepth(3, 2), memberbillboardblits[0].bound[3][2]);
+    EXPECT_EQ(&blitspritescalednull, memberbillboardblits[0].unbound);
+    EXPECT_EQ(chooseblitspritescaled(4, 1), memberbillboardblits[1].bound[4][1]);
+    EXPECT_EQ(&blitspritenull, memberbillboardblits[1].unbound);
 }
 
 // No cache, or a slot without texels: nothing is blitted; the texture's kind
@@ -345,7 +349,7 @@ TEST_F(billboardsfixture, NoCacheOrNoTexelsBlitsNothing) {
     context->textures = nullptr;
     {
         recordingblits blits;
-        draw(*m, buffers::colourdepth);
+        draw(*m, buffers::colourdepth, identity, 0, blits.family);
         EXPECT_TRUE(blitcalls.empty());
         EXPECT_EQ(0, (*m).hastranslucency);
         EXPECT_EQ(32, m.screen(0).screenx);  // placed all the same
@@ -355,7 +359,7 @@ TEST_F(billboardsfixture, NoCacheOrNoTexelsBlitsNothing) {
     alpha->texels = nullptr;
     {
         recordingblits blits;
-        draw(*m, buffers::colourdepth);
+        draw(*m, buffers::colourdepth, identity, 0, blits.family);
         EXPECT_TRUE(blitcalls.empty());
         EXPECT_EQ(1, (*m).hastranslucency);
     }

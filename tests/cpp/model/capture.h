@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rastel/canvas/renderstate.h"
+#include "rastel/model/billboards.h"
 #include "rastel/model/faceloops.h"
 
 namespace modeltest {
@@ -42,6 +43,7 @@ struct capturemembers {
         s.gouraud[1] = &capturesetup<member, 1>;
         ((s.textured[k / 2][k % 2] = &capturesetup<member, 2 + k>), ...);
         s.depth = &capturesetup<member, 12>;
+        s.billboards = rastel::billboardblitsfor(member.b);  // the renderer's own
         return s;
     }
     template <rastel::faceloopmode m>
