@@ -229,6 +229,9 @@ void copystate(const model& source, model& target, uint32_t mask) {
 
 // The arrays of a copy from a source with a manager; the fields are copied already.
 void copyarrays(copying& c, uint32_t mask, bool preparelighting) {
+    // Unrolled, every row is a constant and its tests fold away: the walk
+    // costs about 150 instructions more than code written out per array.
+#pragma GCC unroll 32
     for (const arrayrow& row : arrayrows) c.carry(row, mask, preparelighting);
     // Labels are only read after construction: always shared.
     c.target.vertexlabels = c.source.vertexlabels;
