@@ -56,65 +56,99 @@ faceorder orderfaces(const modelinput& in) {
     return order;
 }
 
-void model::build(const modelinput& in, const faceorder& order) {
-    lightnessscale = in.lightnessscale;
-    contrast = in.contrast;
-    functionmask = in.functionmask;
-    flags = in.flags;
-    vertexcount = in.vertexcount;
-    normalcount = in.normalcount;
+namespace {
 
-    positions = manager->allocatearray<sizeof(float4), 16>(vertexcount);
-    for (int32_t i = 0; i < vertexcount; ++i)
-        positiondata()[i] = float4(float(in.x[i]), float(in.y[i]), float(in.z[i]), 1.0f);
-    if (in.vertexmasks.given) vertexmasks = copyjavaarray(in.vertexmasks.elements, in.vertexmasks.length, *manager);
+// The scalars from Java, the positions (w 1) and the vertex masks.
+void buildvertices(model& m, const modelinput& in) {
+    m.lightnessscale = in.lightnessscale;
+    m.contrast = in.contrast;
+    m.functionmask = in.functionmask;
+    m.flags = in.flags;
+    m.vertexcount = in.vertexcount;
+    m.normalcount = in.normalcount;
 
-    // Billboards: a record each, then one label each.
+    m.positions = m.manager->allocatearray<sizeof(float4), 16>(m.vertexcount);
+    for (int32_t i = 0; i < m.vertexcount; ++i)
+        m.positiondata()[i] = float4(float(in.x[i]), float(in.y[i]), float(in.z[i]), 1.0f);
+    if (in.vertexmasks.given)
+        m.vertexmasks = copyjavaarray(in.vertexmasks.elements, in.vertexmasks.length, *m.manager);
+}
+
+// Billboards: a record and a screen each, then one label each.
+void buildbillboards(model& m, const modelinput& in, const faceorder& order) {
     const int32_t b = order.billboardcount;
-    billboards = manager->allocatearray<sizeof(billboard), 2>(b);
-    billboardscreens = manager->allocatearray<sizeof(billboardscreen), 4>(b);
+    m.billboards = m.manager->allocatearray<sizeof(billboard), 2>(b);
+    m.billboardscreens = m.manager->allocatearray<sizeof(billboardscreen), 4>(b);
     for (int32_t k = 0; k < b; ++k) {
         const int32_t* r = in.billboards.elements + billboardrecordints * k;
         int32_t anchor = r[0] & 0xFFFF;
-        billboarddata()[k] = {static_cast<uint16_t>(order.map[size_t(anchor)]), static_cast<uint16_t>(r[1]),
-                              static_cast<uint16_t>(r[2]), static_cast<int16_t>(r[3]), static_cast<uint8_t>(r[5]),
-                              static_cast<uint8_t>(r[4]), 0};
+        m.billboarddata()[k] = {static_cast<uint16_t>(order.map[size_t(anchor)]), static_cast<uint16_t>(r[1]),
+                                static_cast<uint16_t>(r[2]), static_cast<int16_t>(r[3]), static_cast<uint8_t>(r[5]),
+                                static_cast<uint8_t>(r[4]), 0};
         uint32_t alpha = in.facealphas.given ? static_cast<uint8_t>(in.facealphas[anchor]) : 0;
-        billboardscreen& screen = billboardscreendata()[k];
+        billboardscreen& screen = m.billboardscreendata()[k];
         screen.colour = (hsltable[static_cast<uint16_t>(in.facehsl[anchor])] & 0xFFFFFF) | (255 - alpha) << 24;
         screen.scalex = screen.scaley = 1.0f;
         screen.offsetx = screen.offsety = 0.0f;
     }
-    if (in.billboards.given && (functionmask & FM_ANIMATE_BILLBOARDS) != 0) buildbillboardlabels(in);
+    if (in.billboards.given && (m.functionmask & FM_ANIMATE_BILLBOARDS) != 0) m.buildbillboardlabels(in);
+}
 
-    texturedfacecount = static_cast<uint16_t>(order.textured);
-    facecount = static_cast<uint16_t>(order.total);
-    facea = manager->allocatearray<2, 2>(facecount);
-    faceb = manager->allocatearray<2, 2>(facecount);
-    facec = manager->allocatearray<2, 2>(facecount);
-    fhsl = manager->allocatearray<2, 2>(facecount);
-    if (in.facetypes.given && in.facecount > 0) facetypes = manager->allocatearray<1, 1>(facecount);
-    if (in.facealphas.given) facealphas = manager->allocatearray<1, 1>(facecount);
-    if (in.facemasks.given) facemasks = manager->allocatearray<2, 2>(facecount);
-    hastranslucency = 0;
-    hasscrollingtexture = 0;
+// The per-face arrays in model order, and the texture flags of the faces.
+void buildfaces(model& m, const modelinput& in, const faceorder& order) {
+    memorymanager& manager = *m.manager;
+    m.texturedfacecount = static_cast<uint16_t>(order.textured);
+    m.facecount = static_cast<uint16_t>(order.total);
+    m.facea = manager.allocatearray<2, 2>(m.facecount);
+    m.faceb = manager.allocatearray<2, 2>(m.facecount);
+    m.facec = manager.allocatearray<2, 2>(m.facecount);
+    m.fhsl = manager.allocatearray<2, 2>(m.facecount);
+    if (in.facetypes.given && in.facecount > 0) m.facetypes = manager.allocatearray<1, 1>(m.facecount);
+    if (in.facealphas.given) m.facealphas = manager.allocatearray<1, 1>(m.facecount);
+    if (in.facemasks.given) m.facemasks = manager.allocatearray<2, 2>(m.facecount);
+    m.hastranslucency = 0;
+    m.hasscrollingtexture = 0;
 
     for (int32_t j = 0; j < in.facecount; ++j) {
-        int32_t m = order.map[size_t(j)];
-        if (m == -1) continue;
-        for (int k = 0; k < 3; ++k) corners(k)[m] = static_cast<uint16_t>(in.corners[k][j]);
-        fhsldata()[m] = static_cast<uint16_t>(in.facehsl[j]);
-        if (!facetypes.isnull()) facetypedata()[m] = static_cast<uint8_t>(in.facetypes[j]);
-        if (!facealphas.isnull()) facealphadata()[m] = static_cast<uint8_t>(in.facealphas[j]);
-        if (!facemasks.isnull()) facemaskdata()[m] = static_cast<uint16_t>(in.facemasks[j]);
+        int32_t f = order.map[size_t(j)];
+        if (f == -1) continue;
+        for (int k = 0; k < 3; ++k) m.corners(k)[f] = static_cast<uint16_t>(in.corners[k][j]);
+        m.fhsldata()[f] = static_cast<uint16_t>(in.facehsl[j]);
+        if (!m.facetypes.isnull()) m.facetypedata()[f] = static_cast<uint8_t>(in.facetypes[j]);
+        if (!m.facealphas.isnull()) m.facealphadata()[f] = static_cast<uint8_t>(in.facealphas[j]);
+        if (!m.facemasks.isnull()) m.facemaskdata()[f] = static_cast<uint16_t>(in.facemasks[j]);
         // Also for faces moved among the untextured: their texture still counts.
         if (!in.facetextures.given) continue;
         const textureslot* slot = modeltexture(in.facetextures[j]);
         if (slot == nullptr) continue;
-        if (slot->info.kind == texturetexelalpha) hastranslucency = 1;
-        if (slot->info.scrolls()) hasscrollingtexture = 1;
+        if (slot->info.kind == texturetexelalpha) m.hastranslucency = 1;
+        if (slot->info.scrolls()) m.hasscrollingtexture = 1;
     }
+}
 
+// Each anchor face of the n billboards becomes one vertex at its old
+// centroid; other faces that used those vertices see the moved vertex.
+void collapseanchors(model& m, int32_t n) {
+    const __m128 third = _mm_set1_ps(0.33333334f);
+    for (int32_t k = 0; k < n; ++k) {
+        uint16_t face = m.billboarddata()[k].face;
+        uint16_t a = m.corners(0)[face], b = m.corners(1)[face], c = m.corners(2)[face];
+        float4* p = m.positiondata();
+        __m128 centre = _mm_mul_ps(_mm_add_ps(p[a].load(), _mm_add_ps(p[b].load(), p[c].load())), third);
+        p[c].store(centre);
+        p[b].store(centre);
+        p[a].store(centre);
+        m.corners(1)[face] = c;
+        m.corners(0)[face] = c;
+    }
+}
+
+}  // namespace
+
+void model::build(const modelinput& in, const faceorder& order) {
+    buildvertices(*this, in);
+    buildbillboards(*this, in, order);
+    buildfaces(*this, in, order);
     buildtexturecoords(*this, in, order);
     boundsvalid = 0;
 
@@ -128,21 +162,7 @@ void model::build(const modelinput& in, const faceorder& order) {
     extraindexcount = in.extraindexcount;
 
     if (!facealphas.isnull()) hastranslucency = 1;
-
-    // Each anchor face becomes one vertex at its old centroid; other faces
-    // that used those vertices see the moved vertex.
-    const __m128 third = _mm_set1_ps(0.33333334f);
-    for (int32_t k = 0; k < b; ++k) {
-        uint16_t face = billboarddata()[k].face;
-        uint16_t a = corners(0)[face], bb = corners(1)[face], c = corners(2)[face];
-        float4* p = positiondata();
-        __m128 centre = _mm_mul_ps(_mm_add_ps(p[a].load(), _mm_add_ps(p[bb].load(), p[c].load())), third);
-        p[c].store(centre);
-        p[bb].store(centre);
-        p[a].store(centre);
-        corners(1)[face] = c;
-        corners(0)[face] = c;
-    }
+    collapseanchors(*this, order.billboardcount);
 }
 
 ownedmodel buildmodel(const modelinput& in) {

@@ -63,6 +63,23 @@ int32_t tiltangle(float d, float run, int32_t limit) {
     return angle;
 }
 
+// The model's footprint at (x, z) lies on every ground its mode samples
+// and, for the modes that follow first alone, first is not flat at y under
+// it (only the four corner heights are compared).
+bool footprintfits(const model& m, int32_t mode, const ground& first, const ground* second, int32_t x, int32_t y,
+                   int32_t z) {
+    // The footprint in 64 bits: no sum wraps back onto the grid.
+    const int64_t x0 = int64_t(x) + m.minx, x1 = int64_t(x) + m.maxx;
+    const int64_t z0 = int64_t(z) + m.minz, z1 = int64_t(z) + m.maxz;
+    if (mode != 4 && !onground(first, x0, x1, z0, z1)) return false;
+    if (mode == 4 || mode == 5) return second != nullptr && onground(*second, x0, x1, z0, z1);
+    const int32_t s = first.tileshift, t = first.tilesize;
+    const int32_t i0 = int32_t(x0 >> s), i1 = int32_t((x1 + t - 1) >> s);
+    const int32_t j0 = int32_t(z0 >> s), j1 = int32_t((z1 + t - 1) >> s);
+    return first.vertexheight(i0, j0) != y || first.vertexheight(i1, j0) != y || first.vertexheight(i0, j1) != y ||
+           first.vertexheight(i1, j1) != y;
+}
+
 }  // namespace
 
 void model::tilttoground(const ground& g, int32_t x, int32_t y, int32_t z, int32_t sizex, int32_t sizez,
@@ -89,22 +106,7 @@ void model::conformtoground(int32_t mode, int32_t param, const ground& first, co
     const uint32_t needed = mode == 3 ? FM_CHANGE_X | FM_CHANGE_Y | FM_CHANGE_Z : FM_CHANGE_Y;
     if ((functionmask & needed) != needed) throw new IllegalStateException();
     if (boundsvalid == 0) calculatebounds();
-
-    // The footprint in 64 bits: no sum wraps back onto the grid.
-    const int64_t x0 = int64_t(x) + minx, x1 = int64_t(x) + maxx;
-    const int64_t z0 = int64_t(z) + minz, z1 = int64_t(z) + maxz;
-    if (mode != 4 && !onground(first, x0, x1, z0, z1)) return;
-    if (mode == 4 || mode == 5) {
-        if (second == nullptr || !onground(*second, x0, x1, z0, z1)) return;
-    } else {
-        // Flat: only the four corner heights are compared.
-        const int32_t s = first.tileshift, t = first.tilesize;
-        const int32_t i0 = int32_t(x0 >> s), i1 = int32_t((x1 + t - 1) >> s);
-        const int32_t j0 = int32_t(z0 >> s), j1 = int32_t((z1 + t - 1) >> s);
-        if (first.vertexheight(i0, j0) == y && first.vertexheight(i1, j0) == y && first.vertexheight(i0, j1) == y &&
-            first.vertexheight(i1, j1) == y)
-            return;
-    }
+    if (!footprintfits(*this, mode, first, second, x, y, z)) return;
 
     // Each vertex is tested against the cells its mode samples, also below
     // normalcount: bounds left valid by a translation may no longer hold it.

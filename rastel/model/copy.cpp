@@ -27,39 +27,147 @@ private:
     memorymanager* manager;
 };
 
+// An element type of the arena's arrays: its size, and the typed
+// allocation, count and copy that go with its size and alignment.
+struct elementkind {
+    uint32_t bytes;
+    allocatedmemory (*allocate)(memorymanager& manager, int32_t count);
+    uint32_t (allocatedmemory::*count)() const;
+    void (*copy)(int32_t count, allocatedmemory& to, const allocatedmemory& from);
+};
+
+template <uint32_t bytes, uint32_t alignment>
+constexpr elementkind elements{
+    bytes, [](memorymanager& manager, int32_t count) { return manager.allocatearray<bytes, alignment>(count); },
+    &allocatedmemory::count<bytes>, &allocatedmemory::copyelements<bytes>};
+
+// What a private array is filled with.
+enum class filling : uint8_t {
+    whole,           // the source's elements; without them the spare keeps its block and the copy has none
+    wholeifpresent,  // the same, but without them the copy has none and the spare is left alone
+    opaque,          // the source's alphas, or all zero (opaque) without them
+    screenstate,     // the state of each billboardscreen, not what the last draw wrote
+};
+
+// Derived data the source computes before the copy shares or takes it:
+// colours when the copy will be lit, normals also when it changes its own.
+void colourswhenlit(model& source, bool /*privately*/, bool preparelighting) {
+    if (preparelighting && source.facecolours.isnull()) source.calculatecolours();
+}
+void normalswhenneeded(model& source, bool privately, bool preparelighting) {
+    if ((privately || preparelighting) && source.normals.isnull()) source.calculatenormals();
+}
+
+int32_t vertices(const model& m) { return m.vertexcount; }
+int32_t normalvertices(const model& m) { return m.normalcount; }
+int32_t faces(const model& m) { return m.facecount; }
+int32_t texturedfaces(const model& m) { return m.texturedfacecount; }
+int32_t screens(const model& m) { return int32_t(m.billboardscreens.count<sizeof(billboardscreen)>()); }
+
+// A row's array in a model.
+template <allocatedmemory model::*member>
+allocatedmemory& handle(model& m) {
+    return m.*member;
+}
+template <int corner>
+allocatedmemory& coordhandle(model& m) {
+    return m.texturecoords[corner];
+}
+
+// One array a copy carries over. It is taken privately when the mask has
+// any of privatebits, else shared; a row with its array alone is always
+// shared. Rows are walked in order: a derivation may call Java, and
+// calculatecolours may drop the fhsl taken just before it.
+struct arrayrow {
+    allocatedmemory& (*array)(model&);
+    uint32_t privatebits = 0;
+    elementkind kind = {};
+    int32_t (*count)(const model&) = nullptr;  // elements in the source
+    filling fill = filling::whole;
+    int32_t room = 0;  // added to a new block when the caller asks room for more faces
+    void (*derive)(model& source, bool privately, bool preparelighting) = nullptr;
+    uint32_t dropbits = 0;  // any of them: the copy starts without the array, computed again later
+};
+
+constexpr arrayrow arrayrows[] = {
+    {handle<&model::positions>, FM_PRIVATE_POSITIONS, elements<sizeof(float4), 16>, vertices},
+    {handle<&model::fhsl>, FM_PRIVATE_FHSL, elements<2, 2>, faces},
+    {handle<&model::facecolours>, FM_ANIMATE_COLOURS, elements<12, 4>, faces, filling::whole, 0, colourswhenlit,
+     FM_RECOMPUTE_COLOURS},
+    {handle<&model::facealphas>, FM_PRIVATE_ALPHAS, elements<1, 1>, faces, filling::opaque},
+    {handle<&model::normals>, FM_PRIVATE_NORMALS, elements<sizeof(float4), 16>, normalvertices, filling::whole, 0,
+     normalswhenneeded},
+    {handle<&model::facenormals>, FM_PRIVATE_NORMALS, elements<sizeof(float4), 16>, faces, filling::wholeifpresent},
+    {handle<&model::textureids>, FM_PRIVATE_TEXTUREIDS, elements<2, 2>, texturedfaces, filling::wholeifpresent},
+    {coordhandle<0>},
+    {coordhandle<1>},
+    {coordhandle<2>},
+    {handle<&model::facetypes>, FM_PRIVATE_FACETYPES, elements<1, 1>, faces, filling::wholeifpresent, 100},
+    {handle<&model::billboardscreens>, FM_PRIVATE_BILLBOARDSCREENS, elements<sizeof(billboardscreen), 4>, screens,
+     filling::screenstate},
+    {handle<&model::billboards>},
+    {handle<&model::vertexmasks>},
+    {handle<&model::facemasks>},
+    {handle<&model::facea>},
+    {handle<&model::faceb>},
+    {handle<&model::facec>},
+    {handle<&model::triangleindices>},
+};
+
+void copyscreenstate(int32_t n, allocatedmemory& to, const allocatedmemory& from) {
+    if (from.isnull()) return;
+    auto* d = to.as<billboardscreen>();
+    const auto* s = from.as<billboardscreen>();
+    for (int32_t k = 0; k < n; ++k) {
+        d[k].colour = s[k].colour;
+        d[k].scalex = s[k].scalex;
+        d[k].scaley = s[k].scaley;
+        d[k].offsetx = s[k].offsetx;
+        d[k].offsety = s[k].offsety;
+    }
+}
+
 struct copying {
     model& source;
     model& target;
     model& spare;
     memorymanager& manager;
+    bool extrafacetypes;
 
-    // Gives target.*array a block of its own through the spare: the spare's
-    // block when it holds `needed` elements, is not the source's (which the
-    // copy must not write) and lives in the source's pool (whose release the
-    // target's data follows), else a new one of `allocated` elements that
-    // the spare takes. fill(destination, source) then copies the contents;
-    // the source's block is held throughout, even when source, target and
-    // spare are one model.
-    template <uint32_t elementbytes, uint32_t alignment, class Fill>
-    void makeprivate(allocatedmemory model::*array, int32_t needed, int32_t allocated, Fill fill) {
-        allocatedmemory from = source.*array;
-        allocatedmemory& spares = spare.*array;
-        if (spares.isnull() || spares.count<elementbytes>() < uint32_t(needed) || spares.block == from.block ||
+    // Gives target the row's array in a block of its own through the spare:
+    // the spare's block when it holds the source's count, is not the
+    // source's (which the copy must not write) and lives in the source's
+    // pool (whose release the target's data follows), else a new one that
+    // the spare takes. The source's block is held throughout, even when
+    // source, target and spare are one model.
+    void makeprivate(const arrayrow& row) {
+        allocatedmemory from = row.array(source);
+        if (from.isnull() && row.fill == filling::wholeifpresent) {
+            row.array(target).release();
+            return;
+        }
+        const int32_t n = row.count(source);
+        allocatedmemory& spares = row.array(spare);
+        if (spares.isnull() || (spares.*row.kind.count)() < uint32_t(n) || spares.block == from.block ||
             spares.block->owner != &manager)
-            spares = manager.allocatearray<elementbytes, alignment>(allocated);
-        target.*array = spares;
-        fill(target.*array, from);
+            spares = row.kind.allocate(manager, extrafacetypes ? n + row.room : n);
+        allocatedmemory& to = row.array(target);
+        to = spares;
+        if (row.fill == filling::screenstate) copyscreenstate(n, to, from);
+        else if (row.fill == filling::opaque && from.isnull()) std::memset(to.data, 0, size_t(n) * row.kind.bytes);
+        else row.kind.copy(n, to, from);
     }
 
-    // The common case: n elements, copied whole.
-    template <uint32_t elementbytes, uint32_t alignment>
-    void makeprivate(allocatedmemory model::*array, int32_t n) {
-        makeprivate<elementbytes, alignment>(array, n, n, [n](allocatedmemory& to, const allocatedmemory& from) {
-            allocatedmemory::copyelements<elementbytes>(n, to, from);
-        });
+    void carry(const arrayrow& row, uint32_t mask, bool preparelighting) {
+        if ((mask & row.dropbits) != 0) {
+            row.array(target).release();
+            return;
+        }
+        const bool privately = (mask & row.privatebits) != 0;
+        if (row.derive != nullptr) row.derive(source, privately, preparelighting);
+        if (privately) makeprivate(row);
+        else row.array(target) = row.array(source);
     }
-
-    void share(allocatedmemory model::*array) { target.*array = source.*array; }
 };
 
 void copyfields(const model& source, model& target) {
@@ -107,110 +215,29 @@ void makeempty(model& target) {
     target.manager = nullptr;
 }
 
-// The arrays of a copy from a source with a manager; the fields are copied already.
-void copyarrays(copying& c, uint32_t mask, bool extrafacetypes, bool preparelighting) {
-    model& source = c.source;
-    model& target = c.target;
-    const int32_t faces = source.facecount;
-
-    if ((mask & FM_PRIVATE_POSITIONS) != 0) c.makeprivate<sizeof(float4), 16>(&model::positions, source.vertexcount);
-    else c.share(&model::positions);
-
-    if ((mask & FM_PRIVATE_FHSL) != 0) c.makeprivate<2, 2>(&model::fhsl, faces);
-    else c.share(&model::fhsl);
-
-    if ((mask & FM_RECOMPUTE_COLOURS) != 0) {
-        target.facecolours.release();
-    } else {
-        if (preparelighting && source.facecolours.isnull()) source.calculatecolours();
-        if ((mask & FM_ANIMATE_COLOURS) != 0) {
-            // Without source colours the spare keeps its block and the copy has none.
-            bool present = !source.facecolours.isnull();
-            c.makeprivate<12, 4>(&model::facecolours, faces);
-            if (!present) target.facecolours.release();
-        } else {
-            c.share(&model::facecolours);
-        }
-    }
-
-    if ((mask & FM_PRIVATE_ALPHAS) != 0) {
-        c.makeprivate<1, 1>(&model::facealphas, faces, faces, [faces](allocatedmemory& to, const allocatedmemory& from) {
-            if (from.isnull()) std::memset(to.data, 0, size_t(faces));  // all opaque
-            else allocatedmemory::copyelements<1>(faces, to, from);
-        });
-    } else {
-        c.share(&model::facealphas);
-    }
-
+// The fields a copy takes over last, when its arrays are in place.
+void copystate(const model& source, model& target, uint32_t mask) {
     target.hastranslucency = source.hastranslucency;
     target.hasscrollingtexture = source.hasscrollingtexture;
-
-    if ((mask & FM_PRIVATE_NORMALS) != 0) {
-        if (source.normals.isnull()) source.calculatenormals();
-        c.makeprivate<sizeof(float4), 16>(&model::normals, source.normalcount);
-        if (!source.facenormals.isnull()) c.makeprivate<sizeof(float4), 16>(&model::facenormals, faces);
-        else target.facenormals.release();
-    } else {
-        if (preparelighting && source.normals.isnull()) source.calculatenormals();
-        c.share(&model::normals);
-        c.share(&model::facenormals);
-    }
-
-    if ((mask & FM_PRIVATE_TEXTUREIDS) == 0) c.share(&model::textureids);
-    else if (source.textureids.isnull()) target.textureids.release();
-    else c.makeprivate<2, 2>(&model::textureids, source.texturedfacecount);
-
-    for (int corner = 0; corner < 3; ++corner) target.texturecoords[corner] = source.texturecoords[corner];
-
-    if ((mask & FM_PRIVATE_FACETYPES) == 0) {
-        c.share(&model::facetypes);
-    } else if (source.facetypes.isnull()) {
-        target.facetypes.release();
-    } else {
-        // Room for faces the caller adds, on a new block only; reuse asks for facecount.
-        c.makeprivate<1, 1>(&model::facetypes, faces, extrafacetypes ? faces + 100 : faces,
-                            [faces](allocatedmemory& to, const allocatedmemory& from) {
-                                allocatedmemory::copyelements<1>(faces, to, from);
-                            });
-    }
-
-    if ((mask & FM_PRIVATE_BILLBOARDSCREENS) != 0) {
-        // The screen fields are rewritten by every draw: only the state is copied.
-        int32_t n = int32_t(source.billboardscreens.count<sizeof(billboardscreen)>());
-        c.makeprivate<sizeof(billboardscreen), 4>(&model::billboardscreens, n, n,
-                                                  [n](allocatedmemory& to, const allocatedmemory& from) {
-                                                      if (from.isnull()) return;
-                                                      auto* d = to.as<billboardscreen>();
-                                                      const auto* s = from.as<billboardscreen>();
-                                                      for (int32_t k = 0; k < n; ++k) {
-                                                          d[k].colour = s[k].colour;
-                                                          d[k].scalex = s[k].scalex;
-                                                          d[k].scaley = s[k].scaley;
-                                                          d[k].offsetx = s[k].offsetx;
-                                                          d[k].offsety = s[k].offsety;
-                                                      }
-                                                  });
-    } else {
-        c.share(&model::billboardscreens);
-    }
-
-    c.share(&model::billboards);
-    target.vertexlabels = source.vertexlabels;
-    target.facelabels = source.facelabels;
-    target.billboardlabels = source.billboardlabels;
-    c.share(&model::vertexmasks);
-    c.share(&model::facemasks);
-    c.share(&model::facea);
-    c.share(&model::faceb);
-    c.share(&model::facec);
     target.trianglecount = source.trianglecount;
     target.extraindexcount = source.extraindexcount;
-    c.share(&model::triangleindices);
-    target.sharednormals.release();
     target.functionmask = mask;
     target.flags = source.flags;
     target.manager = source.manager;
     target.pool.storage = source.pool.storage;
+}
+
+// The arrays of a copy from a source with a manager; the fields are copied already.
+void copyarrays(copying& c, uint32_t mask, bool preparelighting) {
+    // Unrolled, every row is a constant and its tests fold away: the walk
+    // costs about 150 instructions more than code written out per array.
+#pragma GCC unroll 32
+    for (const arrayrow& row : arrayrows) c.carry(row, mask, preparelighting);
+    // Labels are only read after construction: always shared.
+    c.target.vertexlabels = c.source.vertexlabels;
+    c.target.facelabels = c.source.facelabels;
+    c.target.billboardlabels = c.source.billboardlabels;
+    c.target.sharednormals.release();
 }
 
 }  // namespace
@@ -223,20 +250,14 @@ void model::copy(model& source, model& target, model& spare, uint32_t mask, bool
         // An empty source has no arrays: the copy is an empty model too.
         copyfields(source, target);
         releasearrays(target);
-        target.hastranslucency = source.hastranslucency;
-        target.hasscrollingtexture = source.hasscrollingtexture;
-        target.trianglecount = source.trianglecount;
-        target.extraindexcount = source.extraindexcount;
-        target.functionmask = mask;
-        target.flags = source.flags;
-        target.manager = nullptr;
-        target.pool.storage = source.pool.storage;
+        copystate(source, target, mask);
         return;
     }
     try {
         copyfields(source, target);
-        copying c{source, target, spare, *source.manager};
-        copyarrays(c, mask, extrafacetypes, preparelighting);
+        copying c{source, target, spare, *source.manager, extrafacetypes};
+        copyarrays(c, mask, preparelighting);
+        copystate(source, target, mask);
     } catch (...) {
         // An allocation failed (the pool's request for room threw, or the
         // arena could not grow) with the source's counts already over arrays

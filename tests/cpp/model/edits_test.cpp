@@ -83,6 +83,8 @@ TEST_F(edits, copysharesexactlywhatthemaskcannotchange) {
         EXPECT_EQ(r.colours, !target->facecolours.isnull()) << std::hex << r.mask;
         for (auto array : {&model::facea, &model::faceb, &model::facec, &model::billboards, &model::triangleindices})
             EXPECT_TRUE(shared(source.get()->*array, target.get()->*array));
+        for (int corner = 0; corner < 3; ++corner)
+            EXPECT_TRUE(shared(source->texturecoords[corner], target->texturecoords[corner]));
         // Private or shared, the contents are the source's.
         EXPECT_EQ(floats(source->positions, 20), floats(target->positions, 20)) << std::hex << r.mask;
         EXPECT_EQ(floats(source->normals, 16), floats(target->normals, 16)) << std::hex << r.mask;
@@ -158,6 +160,27 @@ TEST_F(edits, copyedgecases) {
     model::copy(*plain, *target, *spare, FM_ANIMATE_COLOURS, false, false);
     EXPECT_TRUE(target->facecolours.isnull()) << "no source colours, none prepared";
     EXPECT_FALSE(spare->facecolours.isnull()) << "the spare keeps the block";
+
+    // Normals the copy changes are computed first, lit or not.
+    ownedmodel unlit = base(0xFFFFFFFFu);
+    model::copy(*unlit, *target, *spare, FM_CHANGE_NORMALS, false, false);
+    ASSERT_FALSE(unlit->normals.isnull());
+    EXPECT_NE(unlit->normals.block, target->normals.block);
+    EXPECT_EQ(floats(unlit->normals, 16), floats(target->normals, 16));
+
+    // Arrays the source lacks stay absent in a private copy; the spare takes no block for them.
+    meshspec bare;
+    bare.positions = {{0, 0, 0, 1}, {4, 0, 0, 1}, {0, 4, 0, 1}};
+    bare.faces = {{0, 1, 2, 0x1040}};
+    bare.functionmask = 0xFFFFFFFFu;
+    ownedmodel untextured = buildmesh(arena, bare);
+    untextured->calculatenormals();
+    untextured->facenormals.release();
+    ownedmodel fresh(createmodel()), freshspare(createmodel());
+    model::copy(*untextured, *fresh, *freshspare, FM_CHANGE_NORMALS | FM_RETEXTURE | FM_SHARELIGHT, false, false);
+    for (auto array : {&model::facenormals, &model::textureids, &model::facetypes})
+        EXPECT_TRUE((fresh.get()->*array).isnull() && (freshspare.get()->*array).isnull());
+    EXPECT_TRUE(fresh->isvalid());
 
     ownedmodel empty(createmodel());
     model::copy(*empty, *target, *spare, 0, false, true);
