@@ -10,6 +10,7 @@
 #include <functional>
 #include <new>
 
+#include "bench/benchcontext.h"
 #include "bench/ratioreporter.h"
 #include "platform/support/aligned.h"
 #include "rastel/canvas/canvas.h"
@@ -26,18 +27,9 @@ constexpr int32_t framewidth = 1024, frameheight = 768;
 constexpr size_t framebytes = size_t(framewidth) * frameheight * 4;
 
 struct boundframe {
-    rendercontext* context;
     canvas target{nullptr, nullptr, framewidth, frameheight};
-    boundframe() {
-        context = new (platform::alignedalloc(sizeof(rendercontext), 16)) rendercontext(nullptr, nullptr, nullptr);
-        currentcontext = context;
-        context->bindcanvas(&target);
-    }
-    ~boundframe() {
-        context->bindcanvas(nullptr);
-        context->~rendercontext();
-        platform::alignedfree(context);
-    }
+    benchcontext bench{0, &target};
+    rendercontext* context = bench.context;
 };
 
 void setbytes(benchmark::State& state) {

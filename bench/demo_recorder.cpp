@@ -10,6 +10,7 @@
 
 #include "rastel/canvas/fill.h"
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/texturecache/textureslot.h"
 #include "rastel/ground/groundmodes.h"
 #include "rastel/ground/tiletriangle.h"
@@ -24,21 +25,25 @@ using rastel::trianglerecord;
 using rastel::trianglesetup;
 
 struct slot {
-    trianglesetup* entry;  // its place in a member table
-    trianglesetup original;
+    trianglesetup original;  // the renderer's setup in that place
     drawstyle style;
 };
 
-// 18 face tables of 13 entries and 10 tile tables of 10 at most.
-constexpr size_t maxslots = 384;
+// 24 face tables of 13 entries and 10 tile tables of 10 at most.
+constexpr size_t maxslots = 416;
 
-struct recorder {
+// The families the render states' draws are handed while recording: every
+// entry a recorder of its own slot. Made once, read only after.
+struct recordingtables {
     std::vector<slot> slots;
-    recording taken;
+    rastel::facesetupfamily faces{};
+    rastel::tilesetupfamily tiles{};
 };
 
-recorder& therecorder() {
-    static recorder r;
+const recordingtables& thetables();
+
+recording& taken() {
+    static recording r;
     return r;
 }
 
@@ -54,14 +59,14 @@ void keeptexture(recording& r, const uint32_t* texels) {
 
 template <size_t i>
 void recordthrough(const trianglerecord& t) {
-    recorder& r = therecorder();
-    const slot& s = r.slots[i];
-    r.taken.triangles.push_back({t, static_cast<uint16_t>(i)});
+    recording& r = taken();
+    const slot& s = thetables().slots[i];
+    r.triangles.push_back({t, static_cast<uint16_t>(i)});
     if (s.style.textured) {
-        keeptexture(r.taken, t.texels);
+        keeptexture(r, t.texels);
         if (s.style.textures == 3) {
-            keeptexture(r.taken, t.texels2);
-            keeptexture(r.taken, t.texels3);
+            keeptexture(r, t.texels2);
+            keeptexture(r, t.texels3);
         }
     }
     s.original(t);
@@ -73,88 +78,113 @@ constexpr std::array<trianglesetup, sizeof...(i)> recorders(std::index_sequence<
 }
 constexpr auto recordingsetups = recorders(std::make_index_sequence<maxslots>{});
 
-void add(recorder& r, trianglesetup& entry, const drawstyle& style) {
-    if (entry == nullptr) return;
-    for (const slot& s : r.slots)
-        if (s.entry == &entry) return;
-    if (r.slots.size() == maxslots) throw std::length_error("more setup table entries than recorders");
-    r.slots.push_back({&entry, entry, style});
+// The recorder of a new slot in place of original; null stays null.
+trianglesetup add(std::vector<slot>& slots, trianglesetup original, const drawstyle& style) {
+    if (original == nullptr) return nullptr;
+    if (slots.size() == maxslots) throw std::length_error("more setup table entries than recorders");
+    slots.push_back({original, style});
+    return recordingsetups[slots.size() - 1];
 }
 
-void addfacetables(recorder& r) {
+void addfacetables(recordingtables& r) {
     using rastel::buffers;
-    for (int mode = 0; mode < 16; ++mode) {
-        const bool fog = (mode & 2) != 0, heightblend = (mode & 4) != 0, depth = (mode & 8) == 0;
-        rastel::facesetups& f = rastel::facesetupsfor((mode & 1) != 0, fog, heightblend,
-                                                      depth ? buffers::colourdepth : buffers::colouronly);
+    for (unsigned word = 0; word < rastel::faceloopmode::word::count; ++word) {
+        const rastel::faceloopmode mode = rastel::faceloopmode::word::decode(word);
+        const rastel::facesetups& from = rastel::memberfacesetups.members[word];
+        rastel::facesetups& to = r.faces.members[word];
+        if (mode.b == buffers::depthonly) {
+            to.depth = add(r.slots, from.depth, {false, false, 1, 0, false, false, false, false, true, true, false});
+            continue;
+        }
+        const bool fog = mode.fog, depth = mode.b == buffers::colourdepth;
         for (int alpha = 0; alpha < 2; ++alpha)
-            add(r, f.gouraud[alpha], {false, false, 1, uint8_t(alpha == 0 ? 0 : 3), false, false, false, fog,
-                                      depth, depth && alpha == 0, true});
+            to.gouraud[alpha] = add(r.slots, from.gouraud[alpha],
+                                    {false, false, 1, uint8_t(alpha == 0 ? 0 : 3), false, false, false, fog, depth,
+                                     depth && alpha == 0, true});
         for (int kind = 0; kind < 5; ++kind)
             for (int address = 0; address < 2; ++address) {
                 // Only the texel-alpha faces under height blend leave depth alone.
-                const bool write = depth && !(kind == int(rastel::texel::texelalpha) && heightblend);
-                add(r, f.textured[kind][address],
-                    {false, true, 1, uint8_t(kind), address == 1, false, false, fog, depth, write, true});
+                const bool write = depth && !(kind == int(rastel::texel::texelalpha) && mode.heightblend);
+                to.textured[kind][address] =
+                    add(r.slots, from.textured[kind][address],
+                        {false, true, 1, uint8_t(kind), address == 1, false, false, fog, depth, write, true});
             }
     }
-    for (bool heightblend : {false, true})
-        add(r, rastel::facesetupsfor(false, false, heightblend, buffers::depthonly).depth,
-            {false, false, 1, 0, false, false, false, false, true, true, false});
 }
 
-void addtiletables(recorder& r) {
-    for (int kind = rastel::kindtriplescaled; kind <= rastel::kinduntextured; ++kind)
-        for (bool heightblend : {false, true}) {
-            rastel::tilesetups& t = rastel::tilesetupsfor(rastel::tilekind(kind), heightblend);
-            const uint8_t textures = kind <= rastel::kindtriple ? 3 : 1;
-            const bool scaled = kind == rastel::kindtriplescaled || kind == rastel::kindsinglescaled;
-            for (int fog = 0; fog < 2; ++fog) {
-                add(r, t.gouraud[fog], {true, false, 1, 0, false, false, false, fog == 1, true, true, true});
-                for (int shadow = 0; shadow < 2; ++shadow)
-                    for (int translucent = 0; translucent < 2; ++translucent) {
-                        // Translucent unscaled single textures test depth without writing it.
-                        const bool write = !(translucent == 1 && kind == rastel::kindsingle);
-                        add(r, t.textured[fog][shadow][translucent],
+void addtiletables(recordingtables& r) {
+    for (unsigned word = 0; word < rastel::tilemode::word::count; ++word) {
+        const rastel::tilemode mode = rastel::tilemode::word::decode(word);
+        const rastel::tilesetups& from = rastel::membertilesetups.members[word];
+        rastel::tilesetups& to = r.tiles.members[word];
+        const uint8_t textures = mode.kind <= rastel::kindtriple ? 3 : 1;
+        const bool scaled = mode.kind == rastel::kindtriplescaled || mode.kind == rastel::kindsinglescaled;
+        for (int fog = 0; fog < 2; ++fog) {
+            to.gouraud[fog] =
+                add(r.slots, from.gouraud[fog], {true, false, 1, 0, false, false, false, fog == 1, true, true, true});
+            for (int shadow = 0; shadow < 2; ++shadow)
+                for (int translucent = 0; translucent < 2; ++translucent) {
+                    // Translucent unscaled single textures test depth without writing it.
+                    const bool write = !(translucent == 1 && mode.kind == rastel::kindsingle);
+                    to.textured[fog][shadow][translucent] =
+                        add(r.slots, from.textured[fog][shadow][translucent],
                             {true, true, textures, uint8_t(translucent == 1 ? 3 : 0), false, scaled, shadow == 1,
                              fog == 1, true, write, true});
-                    }
-            }
+                }
         }
+    }
+}
+
+const recordingtables& thetables() {
+    static const recordingtables tables = [] {
+        recordingtables r;
+        addfacetables(r);
+        addtiletables(r);
+        return r;
+    }();
+    return tables;
+}
+
+// Hands the recording families, or null for the renderer's own, to every
+// render state of the current context (the scene's).
+void handtostates(const rastel::facesetupfamily* faces, const rastel::tilesetupfamily* tiles) {
+    if (rastel::currentcontext == nullptr) return;
+    rastel::renderstatelink& head = rastel::currentcontext->renderstates;
+    for (rastel::renderstatelink* l = head.next; l != &head; l = l->next) {
+        auto* state = static_cast<rastel::renderstate*>(l);
+        state->modelsetups = faces;
+        state->groundsetups = tiles;
+    }
 }
 
 }  // namespace
 
 void startrecording() {
-    recorder& r = therecorder();
-    if (r.slots.empty()) {
-        addfacetables(r);
-        addtiletables(r);
-    }
-    r.taken = {};
-    for (size_t i = 0; i < r.slots.size(); ++i) *r.slots[i].entry = recordingsetups[i];
+    const recordingtables& tables = thetables();
+    taken() = {};
+    handtostates(&tables.faces, &tables.tiles);
 }
 
 recording stoprecording() {
-    recorder& r = therecorder();
-    for (const slot& s : r.slots) *s.entry = s.original;
+    handtostates(nullptr, nullptr);
+    recording& r = taken();
     const rastel::viewportrecord& v = rastel::viewport;
-    r.taken.viewport[0] = v.x;
-    r.taken.viewport[1] = v.y;
-    r.taken.viewport[2] = v.width;
-    r.taken.viewport[3] = v.height;
-    r.taken.fogstart = rastel::fogstart;
-    r.taken.fogscale = rastel::fogscale;
+    r.viewport[0] = v.x;
+    r.viewport[1] = v.y;
+    r.viewport[2] = v.width;
+    r.viewport[3] = v.height;
+    r.fogstart = rastel::fogstart;
+    r.fogscale = rastel::fogscale;
     const rastel::float4& fog = rastel::fogcolourvector;  // lanes b, g, r, a, bytes times 256
     const float rgb[3] = {fog.z, fog.y, fog.x};
-    for (int c = 0; c < 3; ++c) r.taken.fogcolour[c] = uint8_t(rgb[c] / 256.0f);
-    return std::exchange(r.taken, {});
+    for (int c = 0; c < 3; ++c) r.fogcolour[c] = uint8_t(rgb[c] / 256.0f);
+    return std::exchange(r, {});
 }
 
-drawstyle styleof(uint16_t setup) { return therecorder().slots.at(setup).style; }
+drawstyle styleof(uint16_t setup) { return thetables().slots.at(setup).style; }
 
 void replay(const std::vector<recordedtriangle>& triangles) {
-    const recorder& r = therecorder();
+    const recordingtables& r = thetables();
     // The scene's own depth clear, over the whole target.
     if (rastel::currentcontext != nullptr)
         rastel::cleardepth(*rastel::currentcontext, rastel::currentcontext->width, rastel::currentcontext->height);

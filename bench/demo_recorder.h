@@ -1,10 +1,10 @@
 // The triangles a frame of the demo scene hands to the rasteriser, captured
 // inside a build of the renderer made for the frame benchmark only (the
 // renderer's whole archive plus demo_recorder.cpp, loaded by the JVM in place
-// of librastel.so). While recording, every entry of the model face loops' and
-// the ground tile draws' setup tables is a recorder that stores the record it
-// is given, with the textures it reads, and passes it on unchanged to the
-// setup it replaced.
+// of librastel.so). While recording, the scene's render state hands the model
+// face loops and the ground tile draws setup tables of which every entry is a
+// recorder that stores the record it is given, with the textures it reads,
+// and passes it on unchanged to the renderer's setup in its place.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -49,9 +49,10 @@ struct recording {
     std::map<const uint32_t*, std::vector<uint32_t>> textures;
 };
 
-// Puts the recorders in; every triangle drawn until stoprecording is kept.
+// Hands the recorders to the current context's render states; every triangle
+// they draw until stoprecording is kept.
 DEMORECORDER_EXPORT void startrecording();
-// Puts the setups back and hands over what was recorded.
+// Hands them the renderer's setups again and hands over what was recorded.
 DEMORECORDER_EXPORT recording stoprecording();
 DEMORECORDER_EXPORT drawstyle styleof(uint16_t setup);
 // Clears the bound depth buffer (as the scene's frame does) and draws the triangles again through the

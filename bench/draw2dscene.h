@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/benchcontext.h"
 #include "platform/support/aligned.h"
 #include "rastel/canvas/canvas.h"
 #include "rastel/canvas/rendercontext.h"
@@ -20,22 +21,14 @@ namespace draw2dscene {
 constexpr int32_t framewidth = 1024, frameheight = 768;
 
 struct boundcanvas {
-    rastel::rendercontext* context;
     rastel::canvas target;
+    benchcontext bench;
+    rastel::rendercontext* context = bench.context;
 
     explicit boundcanvas(int32_t width = framewidth, int32_t height = frameheight)
-        : target(nullptr, nullptr, width, height) {
-        context = new (platform::alignedalloc(sizeof(rastel::rendercontext), 16))
-            rastel::rendercontext(nullptr, nullptr, nullptr);
-        rastel::currentcontext = context;
-        context->bindcanvas(&target);
+        : target(nullptr, nullptr, width, height), bench(0, &target) {
         std::memset(target.colourbuffer, 0x40, size_t(width) * height * 4);
         std::fill_n(target.depthbuffer, size_t(width) * height, 0.5f);
-    }
-    ~boundcanvas() {
-        context->bindcanvas(nullptr);
-        context->~rendercontext();
-        platform::alignedfree(context);
     }
     uint32_t* pixel(int64_t x, int64_t y) const { return target.colourbuffer + y * target.width + x; }
 };

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "bench/mesacontext.h"
-#include "bench/nojava.h"
+#include "bench/benchcontext.h"
 #include "bench/ratioreporter.h"
 #include "bench/rastertriangles.h"
 #include "platform/support/aligned.h"
@@ -82,21 +82,16 @@ tiledescription maketile(std::mt19937& rng) {
 
 // The context, its texture cache, the ground and a render state, made once.
 struct scene {
-    nojava java;
-    rendercontext* context;
+    benchcontext bench{benchcontext::textures | benchcontext::drawstate};
+    rendercontext* context = bench.context;
     std::unique_ptr<memorymanager> arena = std::make_unique<memorymanager>(16u << 20);
     std::unique_ptr<ground> g;
     std::unique_ptr<shadow> blot;
-    renderstate* state;
+    renderstate* state = bench.state;
     benchtarget target;
     double pixelsperframe = 0;
 
     scene() {
-        context = new (platform::alignedalloc(sizeof(rendercontext), alignof(rendercontext)))
-            rendercontext(nullptr, nullptr, nullptr);
-        context->textures = createtexturecache(&java.env, nullptr);
-        currentcontext = context;
-        state = new (platform::alignedalloc(sizeof(renderstate), alignof(renderstate))) renderstate(context);
         std::mt19937 rng(4103);
         std::vector<uint32_t> texels(texturesize * texturesize);
         int32_t values[texturedescriptionvalues] = {};
@@ -129,11 +124,6 @@ struct scene {
     ~scene() {
         g.reset();
         blot.reset();
-        state->~renderstate();
-        platform::alignedfree(state);
-        currentcontext = nullptr;
-        context->~rendercontext();
-        platform::alignedfree(context);
     }
 
     // Above the near edge of the ground, looking down 45 degrees along +z.
@@ -202,15 +192,23 @@ template <int kind>
 void recordtextured(const trianglerecord& t) { recording.push_back({kind, t}); }
 void recordgouraud(const trianglerecord& t) { recording.push_back({-1, t}); }
 
-template <int kind>
-void recordinto(tilesetups& s) {
-    for (int fog = 0; fog < 2; ++fog) {
-        s.gouraud[fog] = &recordgouraud;
-        for (int shadow = 0; shadow < 2; ++shadow)
-            for (int translucent = 0; translucent < 2; ++translucent)
-                s.textured[fog][shadow][translucent] = &recordtextured<kind>;
+// A recorder in every entry; its kind as above (0 to 3 by textures).
+struct recordingmembers {
+    template <tilemode m>
+    static constexpr tilesetups member() {
+        constexpr int kind = m.kind == kinduntextured ? -1 : int(m.kind);
+        tilesetups s{};
+        for (int fog = 0; fog < 2; ++fog) {
+            s.gouraud[fog] = &recordgouraud;
+            for (int shadow = 0; shadow < 2; ++shadow)
+                for (int translucent = 0; translucent < 2; ++translucent)
+                    s.textured[fog][shadow][translucent] = &recordtextured<kind>;
+        }
+        return s;
     }
-}
+};
+
+constexpr tilesetupfamily recordingsetups{membertable<tilemode, recordingmembers>};
 
 // One frame's triangles in drawing order, as llvmpipe's vertices: position,
 // colour, mapping coordinate, weights, then per triangle the texture layers,
@@ -221,25 +219,12 @@ struct glvertex {
 
 std::vector<glvertex> recordframe(bool heightblend) {
     scene& s = theground();
-    tilesetups saved[5][2];
-    for (int kind = 0; kind < 5; ++kind)
-        for (int hb = 0; hb < 2; ++hb) {
-            tilesetups& t = tilesetupsfor(tilekind(kind), hb != 0);
-            saved[kind][hb] = t;
-            switch (kind) {
-                case 0: recordinto<0>(t); break;
-                case 1: recordinto<1>(t); break;
-                case 2: recordinto<2>(t); break;
-                case 3: recordinto<3>(t); break;
-                default: recordinto<-1>(t); break;
-            }
-        }
     recording.clear();
+    s.state->groundsetups = &recordingsetups;
     s.context->heightblendenabled = heightblend;
     s.frame();
     s.context->heightblendenabled = false;
-    for (int kind = 0; kind < 5; ++kind)
-        for (int hb = 0; hb < 2; ++hb) tilesetupsfor(tilekind(kind), hb != 0) = saved[kind][hb];
+    s.state->groundsetups = nullptr;
 
     std::map<const uint32_t*, float> layer;
     for (int t = 0; t < textures; ++t) layer[s.context->textures->gettexture(int16_t(firsttexture + t))->texels] = float(t);

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "bench/mesacontext.h"
-#include "bench/nojava.h"
+#include "bench/benchcontext.h"
 #include "bench/ratioreporter.h"
 #include "bench/rastertriangles.h"
 #include "bench/shortrun.h"
@@ -194,9 +194,9 @@ constexpr float lightintensities[4] = {1.0f, 0.8f, 0.6f, 0.5f};
 // The context (camera, sun, fog, lights, the texture), the target and the
 // models, made once.
 struct scene {
-    nojava java;
-    rendercontext* context;
-    renderstate* state;
+    benchcontext bench{benchcontext::textures | benchcontext::drawstate};
+    rendercontext* context = bench.context;
+    renderstate* state = bench.state;
     benchtarget target;
     std::map<std::pair<int, lighting>, std::unique_ptr<spheremodel>> models;
     std::map<int, std::unique_ptr<sphere>> spheres;
@@ -204,11 +204,6 @@ struct scene {
     const textureslot* texture = nullptr;
 
     scene() {
-        context = new (platform::alignedalloc(sizeof(rendercontext), alignof(rendercontext)))
-            rendercontext(nullptr, nullptr, nullptr);
-        context->textures = createtexturecache(&java.env, nullptr);
-        currentcontext = context;
-        state = new (platform::alignedalloc(sizeof(renderstate), alignof(renderstate))) renderstate(context);
         setviewport(viewport);
         float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         context->setviewmatrix(identity);
@@ -228,11 +223,6 @@ struct scene {
     }
     ~scene() {
         models.clear();
-        state->~renderstate();
-        platform::alignedfree(state);
-        currentcontext = nullptr;
-        context->~rendercontext();
-        platform::alignedfree(context);
     }
 
     // Fog from 250 units before the eye on, lights on only where used.

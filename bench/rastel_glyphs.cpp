@@ -9,6 +9,7 @@
 #include <new>
 #include <random>
 
+#include "bench/benchcontext.h"
 #include "bench/ratioreporter.h"
 #include "draw2d/glyphfont.h"
 #include "platform/support/aligned.h"
@@ -25,17 +26,15 @@ int32_t glyphx(int32_t i) { return 20 + 9 * i; }
 constexpr int32_t liney = 100;
 
 struct scene {
-    rendercontext* context;
     canvas target{nullptr, nullptr, framewidth, frameheight};
+    benchcontext bench{0, &target};
+    rendercontext* context = bench.context;
     memorymanager arena{1 << 20};
     font f;
     std::unique_ptr<glyphset> set;
     std::unique_ptr<paletteglyphset> paletteset;
 
     scene() {
-        context = new (platform::alignedalloc(sizeof(rendercontext), 16)) rendercontext(nullptr, nullptr, nullptr);
-        currentcontext = context;
-        context->bindcanvas(&target);
         std::mt19937 random(5);
         for (int32_t g = 0; g < glyphs; ++g) {
             std::vector<uint8_t> image(gw * gh);
@@ -49,9 +48,6 @@ struct scene {
     ~scene() {
         set.reset();
         paletteset.reset();
-        context->bindcanvas(nullptr);
-        context->~rendercontext();
-        platform::alignedfree(context);
     }
 };
 

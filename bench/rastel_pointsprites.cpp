@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/nojava.h"
+#include "bench/benchcontext.h"
 #include "bench/ratioreporter.h"
 #include "platform/support/aligned.h"
 #include "rastel/canvas/canvas.h"
@@ -33,25 +33,20 @@ constexpr int32_t r = 16;  // projected size: 17 x 17 sprites, circles of radius
 // a camera mapping world (X, Y, 0) to screen (X + 512, Y + 384, 0.5), and a
 // render state on it.
 struct scene {
-    nojava java;
-    rendercontext* context;
     canvas target{nullptr, nullptr, framewidth, frameheight};
-    renderstate* state;
+    benchcontext bench{benchcontext::textures | benchcontext::drawstate, &target};
+    rendercontext* context = bench.context;
+    renderstate* state = bench.state;
     std::vector<int32_t> positions, colours, sizes;
     std::vector<int16_t> ids;
     std::vector<blitrecord> records;
 
     explicit scene(bool circles) {
-        context = new (platform::alignedalloc(sizeof(rendercontext), 16)) rendercontext(nullptr, nullptr, nullptr);
-        context->textures = createtexturecache(&java.env, nullptr);
-        currentcontext = context;
-        context->bindcanvas(&target);
         setviewport({0, 0, framewidth, frameheight, 0.0f, 1.0f});
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         const float projection[16] = {1.0f / 512, 0, 0, 0, 0, 1.0f / 384, 0, 0, 0, 0, 1.0f / 1024, 0, 0, 0, 0, 1};
         context->setviewmatrix(identity);
         context->setprojectionmatrix(projection);
-        state = platform::alignednew<renderstate>(context);
         std::mt19937 random(3);
         std::vector<uint32_t> texels(texturesize * texturesize);
         int32_t values[texturedescriptionvalues] = {};
@@ -68,12 +63,6 @@ struct scene {
             ids.push_back(circles ? int16_t(-1) : int16_t(i % textures));
             records.push_back({x - r / 2, y - r / 2, 0.5f, uint32_t(colours.back()), r + 1, r + 1});
         }
-    }
-    ~scene() {
-        platform::aligneddelete(state);
-        context->bindcanvas(nullptr);
-        context->~rendercontext();  // destroys the cache too
-        platform::alignedfree(context);
     }
     pointbatch batch() const { return {positions.data(), colours.data(), sizes.data(), ids.data(), points}; }
     sprite over(int16_t id) const {

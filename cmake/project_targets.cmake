@@ -36,14 +36,19 @@ function(project_gtest name dir)
   gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# project_testhooks(NAME SOURCES ... [LINKS ...] [NONCALL_EXCEPTIONS]): a
-# test-only JNI library loaded beside the real ones by a Java suite. The
-# archives it links keep their JNI natives out of its exports, so the JVM binds
-# the fixture classes to the real library alone. NONCALL_EXCEPTIONS lets a
-# hardware fault inside it unwind like the renderer's own code.
-function(project_testhooks name)
-  cmake_parse_arguments(ARG "NONCALL_EXCEPTIONS" "" "SOURCES;LINKS" ${ARGN})
-  add_library(${name} SHARED ${ARG_SOURCES})
+# project_testhooks([LINKS ...] [NONCALL_EXCEPTIONS]): the test-only JNI
+# library of a tests/java/<area> folder, lib<area>testhooks.so, built from every
+# .cpp in its native/ folder and loaded beside the real libraries by the
+# folder's hook classes (package testhooks). The archives it links keep their
+# JNI natives out of its exports, so the JVM binds the fixture classes to the
+# real library alone. NONCALL_EXCEPTIONS lets a hardware fault inside it
+# unwind like the renderer's own code.
+function(project_testhooks)
+  cmake_parse_arguments(ARG "NONCALL_EXCEPTIONS" "" "LINKS" ${ARGN})
+  get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(name ${area}testhooks)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/native/*.cpp)
+  add_library(${name} SHARED ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} -Wl,--exclude-libs,ALL)
   target_compile_options(${name} PRIVATE ${PROJECT_NUMERIC_FLAGS} ${PROJECT_WARNING_FLAGS})

@@ -18,7 +18,7 @@ HRESULT cached(T& entry, const T& request, auto&& call) {
     static_assert(std::has_unique_object_representations_v<T> || std::is_same_v<T, D3DVIEWPORT9>);
     if (std::memcmp(&entry, &request, sizeof(T)) == 0) return S_OK;
     HRESULT hr = call();
-    if (succeeded(hr)) entry = request;
+    if (SUCCEEDED(hr)) entry = request;
     return hr;
 }
 

@@ -36,9 +36,9 @@ template <class Desc, class Describe>
 d3d9::HRESULT admit(const region& r, int32_t rowbytes, Describe describe) {
     Desc desc{};
     d3d9::HRESULT hr = describe(&desc);
-    if (d3d9::failed(hr)) return hr;
+    if (d3d9::FAILED(hr)) return hr;
     hr = checkregion(r, extentof(desc), rowbytes);
-    if (d3d9::failed(hr)) return hr;
+    if (d3d9::FAILED(hr)) return hr;
     return empty(r) ? d3d9::S_FALSE : d3d9::S_OK;
 }
 
@@ -61,7 +61,7 @@ d3d9::HRESULT transferrect(direction way, const region& r, int32_t rowbytes, uin
     d3d9::RECT rect{r.x, r.y, r.x + r.width, r.y + r.height};
     d3d9::D3DLOCKED_RECT locked{};
     hr = lock(&locked, &rect);
-    if (d3d9::failed(hr)) return hr;
+    if (d3d9::FAILED(hr)) return hr;
     if (rowbytes > locked.Pitch) hr = d3d9::D3DERR_INVALIDCALL;
     else copyrows(way, static_cast<uint8_t*>(locked.pBits), locked.Pitch, packed, rowbytes, r.height);
     unlock();
@@ -78,7 +78,7 @@ d3d9::HRESULT transferbox(direction way, const region& r, int32_t rowbytes, uint
                      d3d9::UINT(r.z), d3d9::UINT(r.z + r.depth)};
     d3d9::D3DLOCKED_BOX locked{};
     hr = lock(&locked, &box);
-    if (d3d9::failed(hr)) return hr;
+    if (d3d9::FAILED(hr)) return hr;
     if (rowbytes > locked.RowPitch) {
         hr = d3d9::D3DERR_INVALIDCALL;
     } else {

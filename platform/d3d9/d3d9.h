@@ -33,8 +33,8 @@ constexpr HRESULT D3DERR_NOTAVAILABLE = static_cast<HRESULT>(0x8876086Au);
 constexpr HRESULT D3DERR_INVALIDCALL = static_cast<HRESULT>(0x8876086Cu);
 constexpr HRESULT D3DERR_DEVICELOST = static_cast<HRESULT>(0x88760868u);
 
-inline bool succeeded(HRESULT hr) { return hr >= 0; }
-inline bool failed(HRESULT hr) { return hr < 0; }
+using platform::com::FAILED;
+using platform::com::SUCCEEDED;
 
 enum : D3DFORMAT {
     D3DFMT_UNKNOWN = 0,

@@ -106,9 +106,9 @@ public:
         if (parameters)
             args.insert(args.end(), {parameters->BackBufferWidth, parameters->BackBufferHeight,
                                      parameters->hDeviceWindow});
-        if (HRESULT hr = enterwords("Device.Reset", this, std::move(args)); failed(hr)) return hr;
+        if (HRESULT hr = enterwords("Device.Reset", this, std::move(args)); FAILED(hr)) return hr;
         if (!parameters) return D3DERR_INVALIDCALL;
-        if (HRESULT hr = completeparameters(*parameters, focus, desktop); failed(hr)) return hr;
+        if (HRESULT hr = completeparameters(*parameters, focus, desktop); FAILED(hr)) return hr;
         teardown();
         build(*parameters);
         return S_OK;
@@ -119,22 +119,22 @@ public:
         if (parameters)
             args.insert(args.end(), {parameters->BackBufferWidth, parameters->BackBufferHeight,
                                      parameters->hDeviceWindow});
-        if (HRESULT hr = enterwords("Device.CreateAdditionalSwapChain", this, std::move(args)); failed(hr))
+        if (HRESULT hr = enterwords("Device.CreateAdditionalSwapChain", this, std::move(args)); FAILED(hr))
             return hr;
         if (!parameters || !out || !parameters->Windowed) return D3DERR_INVALIDCALL;
-        if (HRESULT hr = completeparameters(*parameters, focus, desktop); failed(hr)) return hr;
+        if (HRESULT hr = completeparameters(*parameters, focus, desktop); FAILED(hr)) return hr;
         return handout<IDirect3DSwapChain9>(new SwapChain(*parameters), out);
     }
 
     HRESULT GetSwapChain(UINT index, IDirect3DSwapChain9** out) override {
-        if (HRESULT hr = enter("Device.GetSwapChain", this, index); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.GetSwapChain", this, index); FAILED(hr)) return hr;
         if (index != 0 || !out) return D3DERR_INVALIDCALL;
         chain->AddRef();
         return handout<IDirect3DSwapChain9>(chain, out);
     }
 
     HRESULT GetBackBuffer(UINT swapChain, UINT index, DWORD type, IDirect3DSurface9** out) override {
-        if (HRESULT hr = enter("Device.GetBackBuffer", this, swapChain, index, type); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.GetBackBuffer", this, swapChain, index, type); FAILED(hr)) return hr;
         if (swapChain != 0 || !out) return D3DERR_INVALIDCALL;
         return chain->GetBackBuffer(index, type, out);
     }
@@ -142,7 +142,7 @@ public:
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                           IDirect3DTexture9** out, void** shared) override {
         if (HRESULT hr = enter("Device.CreateTexture", this, width, height, levels, usage, format, pool, shared);
-            failed(hr))
+            FAILED(hr))
             return hr;
         if (!out || shared || !validsize(width, height, caps.MaxTextureWidth) || !validpool(pool) ||
             bytesperpixel(format) == 0 || isdepthformat(format))
@@ -158,7 +158,7 @@ public:
                                 D3DPOOL pool, IDirect3DVolumeTexture9** out, void** shared) override {
         if (HRESULT hr = enter("Device.CreateVolumeTexture", this, width, height, depth, levels, usage, format, pool,
                                shared);
-            failed(hr))
+            FAILED(hr))
             return hr;
         UINT extent = caps.MaxVolumeExtent;
         if (!out || shared || !validsize(width, height, extent) || depth == 0 || depth > extent || !validpool(pool) ||
@@ -174,7 +174,7 @@ public:
     HRESULT CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DCubeTexture9** out, void** shared) override {
         if (HRESULT hr = enter("Device.CreateCubeTexture", this, edgeLength, levels, usage, format, pool, shared);
-            failed(hr))
+            FAILED(hr))
             return hr;
         if (!out || shared || !validsize(edgeLength, edgeLength, caps.MaxTextureWidth) || !validpool(pool) ||
             bytesperpixel(format) == 0 || isdepthformat(format))
@@ -190,7 +190,7 @@ public:
 
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** out,
                                void** shared) override {
-        if (HRESULT hr = enter("Device.CreateVertexBuffer", this, length, usage, fvf, pool, shared); failed(hr))
+        if (HRESULT hr = enter("Device.CreateVertexBuffer", this, length, usage, fvf, pool, shared); FAILED(hr))
             return hr;
         if (!out || shared || length == 0 || length > maxbufferbytes || !validpool(pool)) return D3DERR_INVALIDCALL;
         return handout<IDirect3DVertexBuffer9>(new VertexBuffer("VertexBuffer", length), out);
@@ -198,7 +198,7 @@ public:
 
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** out,
                               void** shared) override {
-        if (HRESULT hr = enter("Device.CreateIndexBuffer", this, length, usage, format, pool, shared); failed(hr))
+        if (HRESULT hr = enter("Device.CreateIndexBuffer", this, length, usage, format, pool, shared); FAILED(hr))
             return hr;
         if (!out || shared || length == 0 || length > maxbufferbytes || !validpool(pool) ||
             (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32))
@@ -211,7 +211,7 @@ public:
                                void** shared) override {
         if (HRESULT hr = enter("Device.CreateRenderTarget", this, width, height, format, multiSample,
                                multisampleQuality, lockable, shared);
-            failed(hr))
+            FAILED(hr))
             return hr;
         if (!out || shared || !validsize(width, height, maxsurfaceedge) || !isbackbufferformat(format))
             return D3DERR_INVALIDCALL;
@@ -224,7 +224,7 @@ public:
                                       void** shared) override {
         if (HRESULT hr = enter("Device.CreateDepthStencilSurface", this, width, height, format, multiSample,
                                multisampleQuality, discard, shared);
-            failed(hr))
+            FAILED(hr))
             return hr;
         if (!out || shared || !validsize(width, height, maxsurfaceedge) || !isdepthformat(format))
             return D3DERR_INVALIDCALL;
@@ -235,7 +235,7 @@ public:
     HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                         IDirect3DSurface9** out, void** shared) override {
         if (HRESULT hr = enter("Device.CreateOffscreenPlainSurface", this, width, height, format, pool, shared);
-            failed(hr))
+            FAILED(hr))
             return hr;
         if (!out || shared || !validsize(width, height, maxsurfaceedge) || bytesperpixel(format) == 0 ||
             isdepthformat(format) || !validpool(pool) || pool == D3DPOOL_MANAGED)
@@ -249,7 +249,7 @@ public:
             copy.push_back(elements[i]);
             if (elements[i].Stream == 0xFF && elements[i].Type == D3DDECLTYPE_UNUSED) break;
         }
-        if (HRESULT hr = enter("Device.CreateVertexDeclaration", this, elements, copy.size()); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.CreateVertexDeclaration", this, elements, copy.size()); FAILED(hr)) return hr;
         bool ended = !copy.empty() && copy.back().Stream == 0xFF && copy.back().Type == D3DDECLTYPE_UNUSED;
         if (!out || !ended) return D3DERR_INVALIDCALL;
         return handout<IDirect3DVertexDeclaration9>(new VertexDeclaration(std::move(copy)), out);
@@ -264,14 +264,14 @@ public:
     }
 
     HRESULT CreateQuery(DWORD type, IDirect3DQuery9** out) override {
-        if (HRESULT hr = enter("Device.CreateQuery", this, type); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.CreateQuery", this, type); FAILED(hr)) return hr;
         if (type != D3DQUERYTYPE_EVENT) return D3DERR_NOTAVAILABLE;
         if (!out) return S_OK;  // only asks whether the type is supported
         return handout<IDirect3DQuery9>(new EventQuery(), out);
     }
 
     HRESULT UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* dest) override {
-        if (HRESULT hr = enter("Device.UpdateTexture", this, source, dest); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.UpdateTexture", this, source, dest); FAILED(hr)) return hr;
         auto* from = dynamic_cast<Texture*>(source);
         auto* to = dynamic_cast<Texture*>(dest);
         if (!from || !to || from == to || from->pool != D3DPOOL_SYSTEMMEM || to->pool != D3DPOOL_DEFAULT)
@@ -290,7 +290,7 @@ public:
     }
 
     HRESULT GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* dest) override {
-        if (HRESULT hr = enter("Device.GetRenderTargetData", this, renderTarget, dest); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.GetRenderTargetData", this, renderTarget, dest); FAILED(hr)) return hr;
         auto* from = static_cast<Surface*>(renderTarget);
         auto* to = static_cast<Surface*>(dest);
         if (!from || !to || !(from->usage & D3DUSAGE_RENDERTARGET) || to->pool != D3DPOOL_SYSTEMMEM ||
@@ -307,7 +307,7 @@ public:
         args.push_back(word(dest));
         append(args, destRect);
         args.push_back(filter);
-        if (HRESULT hr = enterwords("Device.StretchRect", this, std::move(args)); failed(hr)) return hr;
+        if (HRESULT hr = enterwords("Device.StretchRect", this, std::move(args)); FAILED(hr)) return hr;
         auto* from = static_cast<Surface*>(source);
         auto* to = static_cast<Surface*>(dest);
         if (!from || !to || from == to || from->format != to->format) return D3DERR_INVALIDCALL;
@@ -321,7 +321,7 @@ public:
     }
 
     HRESULT Clear(DWORD count, const RECT* rects, DWORD flags, DWORD colour, float z, DWORD stencil) override {
-        if (HRESULT hr = enter("Device.Clear", this, count, rects, flags, colour, z, stencil); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.Clear", this, count, rects, flags, colour, z, stencil); FAILED(hr)) return hr;
         if ((count != 0) != (rects != nullptr)) return D3DERR_INVALIDCALL;
         if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !st.depthstencil) return D3DERR_INVALIDCALL;
         if ((flags & D3DCLEAR_TARGET) && st.rendertargets[0]) fill(*static_cast<Surface*>(st.rendertargets[0]), colour);
@@ -331,7 +331,7 @@ public:
     }
 
     HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface) override {
-        if (HRESULT hr = enter("Device.SetRenderTarget", this, index, surface); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetRenderTarget", this, index, surface); FAILED(hr)) return hr;
         if (index >= std::min<DWORD>(caps.NumSimultaneousRTs, RENDERTARGETS) || (index == 0 && !surface) ||
             (surface && !(static_cast<Surface*>(surface)->usage & D3DUSAGE_RENDERTARGET)))
             return D3DERR_INVALIDCALL;
@@ -340,35 +340,35 @@ public:
     }
 
     HRESULT GetRenderTarget(DWORD index, IDirect3DSurface9** out) override {
-        if (HRESULT hr = enter("Device.GetRenderTarget", this, index); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.GetRenderTarget", this, index); FAILED(hr)) return hr;
         if (!out || index >= RENDERTARGETS || !st.rendertargets[index]) return D3DERR_NOTAVAILABLE;
         st.rendertargets[index]->AddRef();
         return handout(st.rendertargets[index], out);
     }
 
     HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override {
-        if (HRESULT hr = enter("Device.SetDepthStencilSurface", this, surface); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetDepthStencilSurface", this, surface); FAILED(hr)) return hr;
         if (surface && !(static_cast<Surface*>(surface)->usage & D3DUSAGE_DEPTHSTENCIL)) return D3DERR_INVALIDCALL;
         hold(st.depthstencil, surface);
         return S_OK;
     }
 
     HRESULT GetDepthStencilSurface(IDirect3DSurface9** out) override {
-        if (HRESULT hr = enter("Device.GetDepthStencilSurface", this); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.GetDepthStencilSurface", this); FAILED(hr)) return hr;
         if (!out || !st.depthstencil) return D3DERR_NOTAVAILABLE;
         st.depthstencil->AddRef();
         return handout(st.depthstencil, out);
     }
 
     HRESULT BeginScene() override {
-        if (HRESULT hr = enter("Device.BeginScene", this); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.BeginScene", this); FAILED(hr)) return hr;
         if (st.inscene) return D3DERR_INVALIDCALL;
         st.inscene = true;
         return S_OK;
     }
 
     HRESULT EndScene() override {
-        if (HRESULT hr = enter("Device.EndScene", this); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.EndScene", this); FAILED(hr)) return hr;
         if (!st.inscene) return D3DERR_INVALIDCALL;
         st.inscene = false;
         return S_OK;
@@ -378,7 +378,7 @@ public:
         std::vector<uint64_t> args{state};
         if (matrix)
             for (float f : matrix->m) args.push_back(word(f));
-        if (HRESULT hr = enterwords("Device.SetTransform", this, std::move(args)); failed(hr)) return hr;
+        if (HRESULT hr = enterwords("Device.SetTransform", this, std::move(args)); FAILED(hr)) return hr;
         if (!matrix) return D3DERR_INVALIDCALL;
         st.transforms[state] = *matrix;
         return S_OK;
@@ -387,7 +387,7 @@ public:
     HRESULT SetViewport(const D3DVIEWPORT9* v) override {
         std::vector<uint64_t> args;
         if (v) args = {v->X, v->Y, v->Width, v->Height, word(v->MinZ), word(v->MaxZ)};
-        if (HRESULT hr = enterwords("Device.SetViewport", this, std::move(args)); failed(hr)) return hr;
+        if (HRESULT hr = enterwords("Device.SetViewport", this, std::move(args)); FAILED(hr)) return hr;
         if (!v || !(v->MinZ >= 0.0f && v->MinZ <= 1.0f && v->MaxZ >= 0.0f && v->MaxZ <= 1.0f))
             return D3DERR_INVALIDCALL;
         st.viewport = *v;
@@ -402,41 +402,41 @@ public:
             args.push_back(light->Type);
             for (float f : members) args.push_back(word(f));
         }
-        if (HRESULT hr = enterwords("Device.SetLight", this, std::move(args)); failed(hr)) return hr;
+        if (HRESULT hr = enterwords("Device.SetLight", this, std::move(args)); FAILED(hr)) return hr;
         if (!light || light->Type < 1 || light->Type > 3) return D3DERR_INVALIDCALL;
         st.lights[index] = *light;
         return S_OK;
     }
 
     HRESULT LightEnable(DWORD index, BOOL enable) override {
-        if (HRESULT hr = enter("Device.LightEnable", this, index, enable); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.LightEnable", this, index, enable); FAILED(hr)) return hr;
         st.lightenables[index] = enable != 0;
         return S_OK;
     }
 
     HRESULT SetRenderState(DWORD state, DWORD value) override {
-        if (HRESULT hr = enter("Device.SetRenderState", this, state, value); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetRenderState", this, state, value); FAILED(hr)) return hr;
         if (!isrenderstate(state)) return D3DERR_INVALIDCALL;
         st.renderstates[state] = value;
         return S_OK;
     }
 
     HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override {
-        if (HRESULT hr = enter("Device.SetTexture", this, stage, texture); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetTexture", this, stage, texture); FAILED(hr)) return hr;
         if (stage >= SAMPLERS) return D3DERR_INVALIDCALL;
         hold(st.textures[stage], texture);
         return S_OK;
     }
 
     HRESULT SetTextureStageState(DWORD stage, DWORD type, DWORD value) override {
-        if (HRESULT hr = enter("Device.SetTextureStageState", this, stage, type, value); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetTextureStageState", this, stage, type, value); FAILED(hr)) return hr;
         if (stage >= STAGES || !isstagestate(type)) return D3DERR_INVALIDCALL;
         st.stagestates[stage][type] = value;
         return S_OK;
     }
 
     HRESULT SetSamplerState(DWORD sampler, DWORD type, DWORD value) override {
-        if (HRESULT hr = enter("Device.SetSamplerState", this, sampler, type, value); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetSamplerState", this, sampler, type, value); FAILED(hr)) return hr;
         if (sampler >= SAMPLERS || type < 1 || type >= SAMPLERSTATE_LIMIT) return D3DERR_INVALIDCALL;
         st.samplerstates[sampler][type] = value;
         return S_OK;
@@ -445,42 +445,42 @@ public:
     HRESULT SetScissorRect(const RECT* rect) override {
         std::vector<uint64_t> args;
         append(args, rect);
-        if (HRESULT hr = enterwords("Device.SetScissorRect", this, std::move(args)); failed(hr)) return hr;
+        if (HRESULT hr = enterwords("Device.SetScissorRect", this, std::move(args)); FAILED(hr)) return hr;
         if (!rect) return D3DERR_INVALIDCALL;
         st.scissor = *rect;
         return S_OK;
     }
 
     HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override {
-        if (HRESULT hr = enter("Device.SetVertexDeclaration", this, declaration); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetVertexDeclaration", this, declaration); FAILED(hr)) return hr;
         hold(st.declaration, declaration);
         return S_OK;
     }
 
     HRESULT SetVertexShader(IDirect3DVertexShader9* shader) override {
-        if (HRESULT hr = enter("Device.SetVertexShader", this, shader); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetVertexShader", this, shader); FAILED(hr)) return hr;
         hold(st.vertexshader, shader);
         return S_OK;
     }
 
     HRESULT SetVertexShaderConstantF(UINT start, const float* data, UINT count) override {
-        if (HRESULT hr = enter("Device.SetVertexShaderConstantF", this, start, data, count); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetVertexShaderConstantF", this, start, data, count); FAILED(hr)) return hr;
         return setconstants(st.vertexconstants, caps.MaxVertexShaderConst, start, data, count);
     }
 
     HRESULT SetPixelShader(IDirect3DPixelShader9* shader) override {
-        if (HRESULT hr = enter("Device.SetPixelShader", this, shader); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetPixelShader", this, shader); FAILED(hr)) return hr;
         hold(st.pixelshader, shader);
         return S_OK;
     }
 
     HRESULT SetPixelShaderConstantF(UINT start, const float* data, UINT count) override {
-        if (HRESULT hr = enter("Device.SetPixelShaderConstantF", this, start, data, count); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetPixelShaderConstantF", this, start, data, count); FAILED(hr)) return hr;
         return setconstants(st.pixelconstants, 224, start, data, count);
     }
 
     HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) override {
-        if (HRESULT hr = enter("Device.SetStreamSource", this, stream, buffer, offset, stride); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetStreamSource", this, stream, buffer, offset, stride); FAILED(hr)) return hr;
         if (stream >= STREAMS) return D3DERR_INVALIDCALL;
         hold(st.streams[stream].buffer, buffer);
         st.streams[stream].offset = offset;
@@ -489,20 +489,20 @@ public:
     }
 
     HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override {
-        if (HRESULT hr = enter("Device.SetIndices", this, buffer); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.SetIndices", this, buffer); FAILED(hr)) return hr;
         hold(st.indices, buffer);
         return S_OK;
     }
 
     HRESULT DrawPrimitive(DWORD type, UINT start, UINT count) override {
-        if (HRESULT hr = enter("Device.DrawPrimitive", this, type, start, count); failed(hr)) return hr;
+        if (HRESULT hr = enter("Device.DrawPrimitive", this, type, start, count); FAILED(hr)) return hr;
         return type >= 1 && type <= 6 ? S_OK : D3DERR_INVALIDCALL;
     }
 
     HRESULT DrawIndexedPrimitive(DWORD type, int32_t base, UINT minIndex, UINT vertices, UINT start,
                                  UINT count) override {
         if (HRESULT hr = enter("Device.DrawIndexedPrimitive", this, type, base, minIndex, vertices, start, count);
-            failed(hr))
+            FAILED(hr))
             return hr;
         return type >= 1 && type <= 6 && st.indices ? S_OK : D3DERR_INVALIDCALL;
     }
@@ -572,7 +572,7 @@ private:
             if (tokens[i] == D3DSHADER_END) break;
         }
         // logged by content: the version token and the length read, end token included
-        if (HRESULT hr = enter(method, this, copy.empty() ? 0u : copy[0], copy.size()); failed(hr)) return hr;
+        if (HRESULT hr = enter(method, this, copy.empty() ? 0u : copy[0], copy.size()); FAILED(hr)) return hr;
         bool ended = copy.size() >= 2 && copy.back() == D3DSHADER_END;
         if (!out || !ended || (copy[0] & 0xFFFF0000) != versionmask) return D3DERR_INVALIDCALL;
         return handout<Interface>(new Shader<Interface>(std::move(copy)), out);

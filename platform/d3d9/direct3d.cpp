@@ -47,14 +47,14 @@ public:
     }
 
     HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDENTIFIER9* identifier) override {
-        if (HRESULT hr = enter("Direct3D.GetAdapterIdentifier", this, adapter, flags); failed(hr)) return hr;
+        if (HRESULT hr = enter("Direct3D.GetAdapterIdentifier", this, adapter, flags); FAILED(hr)) return hr;
         if (adapter >= list.size() || !identifier) return D3DERR_INVALIDCALL;
         *identifier = list[adapter].identifier;
         return S_OK;
     }
 
     HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override {
-        if (HRESULT hr = enter("Direct3D.GetAdapterDisplayMode", this, adapter); failed(hr)) return hr;
+        if (HRESULT hr = enter("Direct3D.GetAdapterDisplayMode", this, adapter); FAILED(hr)) return hr;
         if (adapter >= list.size() || !mode) return D3DERR_INVALIDCALL;
         *mode = list[adapter].mode;
         return S_OK;
@@ -64,7 +64,7 @@ public:
                             BOOL windowed) override {
         if (HRESULT hr = enter("Direct3D.CheckDeviceType", this, adapter, type, adapterFormat, backBufferFormat,
                                windowed);
-            failed(hr))
+            FAILED(hr))
             return hr;
         if (!valid(adapter, type)) return D3DERR_INVALIDCALL;
         if (!isbackbufferformat(adapterFormat) || !isbackbufferformat(backBufferFormat)) return D3DERR_NOTAVAILABLE;
@@ -75,7 +75,7 @@ public:
                               DWORD resourceType, D3DFORMAT checkFormat) override {
         if (HRESULT hr = enter("Direct3D.CheckDeviceFormat", this, adapter, type, adapterFormat, usage,
                                resourceType, checkFormat);
-            failed(hr))
+            FAILED(hr))
             return hr;
         if (!valid(adapter, type)) return D3DERR_INVALIDCALL;
         if (bytesperpixel(checkFormat) == 0) return D3DERR_NOTAVAILABLE;
@@ -89,7 +89,7 @@ public:
                                        DWORD multiSampleType, DWORD* qualityLevels) override {
         if (HRESULT hr = enter("Direct3D.CheckDeviceMultiSampleType", this, adapter, type, surfaceFormat, windowed,
                                multiSampleType, qualityLevels);
-            failed(hr))
+            FAILED(hr))
             return hr;
         if (!valid(adapter, type)) return D3DERR_INVALIDCALL;
         bool supported = multiSampleType == 0 || ((multiSampleType == 2 || multiSampleType == 4) &&
@@ -103,7 +103,7 @@ public:
                                    D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) override {
         if (HRESULT hr = enter("Direct3D.CheckDepthStencilMatch", this, adapter, type, adapterFormat,
                                renderTargetFormat, depthStencilFormat);
-            failed(hr))
+            FAILED(hr))
             return hr;
         if (!valid(adapter, type)) return D3DERR_INVALIDCALL;
         if (!isbackbufferformat(renderTargetFormat) || !isdepthformat(depthStencilFormat)) return D3DERR_NOTAVAILABLE;
@@ -111,7 +111,7 @@ public:
     }
 
     HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override {
-        if (HRESULT hr = enter("Direct3D.GetDeviceCaps", this, adapter, type); failed(hr)) return hr;
+        if (HRESULT hr = enter("Direct3D.GetDeviceCaps", this, adapter, type); FAILED(hr)) return hr;
         if (!valid(adapter, type) || !caps) return D3DERR_INVALIDCALL;
         *caps = list[adapter].caps;
         return S_OK;
@@ -121,9 +121,9 @@ public:
                          D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override {
         std::vector<uint64_t> args{adapter, type, focusWindow, behaviorFlags};
         if (parameters) appendparameters(args, *parameters);
-        if (HRESULT hr = enterwords("Direct3D.CreateDevice", this, std::move(args)); failed(hr)) return hr;
+        if (HRESULT hr = enterwords("Direct3D.CreateDevice", this, std::move(args)); FAILED(hr)) return hr;
         if (!valid(adapter, type) || !parameters || !device) return D3DERR_INVALIDCALL;
-        if (HRESULT hr = completeparameters(*parameters, focusWindow, list[adapter].mode); failed(hr)) return hr;
+        if (HRESULT hr = completeparameters(*parameters, focusWindow, list[adapter].mode); FAILED(hr)) return hr;
         *device = createdevice(this, list[adapter], focusWindow, *parameters);
         return S_OK;
     }

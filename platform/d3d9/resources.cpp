@@ -15,7 +15,7 @@ D3DSURFACE_DESC Surface::describe() const {
 }
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
-    if (HRESULT hr = enter("Surface.GetDesc", this); failed(hr)) return hr;
+    if (HRESULT hr = enter("Surface.GetDesc", this); FAILED(hr)) return hr;
     if (!desc) return D3DERR_INVALIDCALL;
     *desc = describe();
     return S_OK;
@@ -44,12 +44,12 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
     std::vector<uint64_t> args;
     append(args, rect);
     args.push_back(flags);
-    if (HRESULT hr = enterwords("Surface.LockRect", this, std::move(args)); failed(hr)) return hr;
+    if (HRESULT hr = enterwords("Surface.LockRect", this, std::move(args)); FAILED(hr)) return hr;
     return lock(locked, rect);
 }
 
 HRESULT Surface::UnlockRect() {
-    if (HRESULT hr = enter("Surface.UnlockRect", this); failed(hr)) return hr;
+    if (HRESULT hr = enter("Surface.UnlockRect", this); FAILED(hr)) return hr;
     return unlock();
 }
 
@@ -66,14 +66,14 @@ Texture::~Texture() {
 void Texture::GenerateMipSubLevels() { enter("Texture.GenerateMipSubLevels", this); }
 
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
-    if (HRESULT hr = enter("Texture.GetLevelDesc", this, level); failed(hr)) return hr;
+    if (HRESULT hr = enter("Texture.GetLevelDesc", this, level); FAILED(hr)) return hr;
     if (!desc || level >= levels.size()) return D3DERR_INVALIDCALL;
     *desc = levels[level]->describe();
     return S_OK;
 }
 
 HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
-    if (HRESULT hr = enter("Texture.GetSurfaceLevel", this, level); failed(hr)) return hr;
+    if (HRESULT hr = enter("Texture.GetSurfaceLevel", this, level); FAILED(hr)) return hr;
     if (!surface || level >= levels.size()) return D3DERR_INVALIDCALL;
     levels[level]->AddRef();
     *surface = levels[level];
@@ -84,13 +84,13 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
     std::vector<uint64_t> args{level};
     append(args, rect);
     args.push_back(flags);
-    if (HRESULT hr = enterwords("Texture.LockRect", this, std::move(args)); failed(hr)) return hr;
+    if (HRESULT hr = enterwords("Texture.LockRect", this, std::move(args)); FAILED(hr)) return hr;
     if (level >= levels.size()) return D3DERR_INVALIDCALL;
     return levels[level]->lock(locked, rect);
 }
 
 HRESULT Texture::UnlockRect(UINT level) {
-    if (HRESULT hr = enter("Texture.UnlockRect", this, level); failed(hr)) return hr;
+    if (HRESULT hr = enter("Texture.UnlockRect", this, level); FAILED(hr)) return hr;
     if (level >= levels.size()) return D3DERR_INVALIDCALL;
     return levels[level]->unlock();
 }
@@ -105,7 +105,7 @@ void CubeTexture::GenerateMipSubLevels() { enter("CubeTexture.GenerateMipSubLeve
 
 // Every face of a level has the same description: face 0's.
 HRESULT CubeTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
-    if (HRESULT hr = enter("CubeTexture.GetLevelDesc", this, level); failed(hr)) return hr;
+    if (HRESULT hr = enter("CubeTexture.GetLevelDesc", this, level); FAILED(hr)) return hr;
     if (!desc || level >= levelcount) return D3DERR_INVALIDCALL;
     *desc = surfaces[level]->describe();
     return S_OK;
@@ -115,13 +115,13 @@ HRESULT CubeTexture::LockRect(DWORD face, UINT level, D3DLOCKED_RECT* locked, co
     std::vector<uint64_t> args{face, level};
     append(args, rect);
     args.push_back(flags);
-    if (HRESULT hr = enterwords("CubeTexture.LockRect", this, std::move(args)); failed(hr)) return hr;
+    if (HRESULT hr = enterwords("CubeTexture.LockRect", this, std::move(args)); FAILED(hr)) return hr;
     if (face >= 6 || level >= levelcount) return D3DERR_INVALIDCALL;
     return surfaces[face * levelcount + level]->lock(locked, rect);
 }
 
 HRESULT CubeTexture::UnlockRect(DWORD face, UINT level) {
-    if (HRESULT hr = enter("CubeTexture.UnlockRect", this, face, level); failed(hr)) return hr;
+    if (HRESULT hr = enter("CubeTexture.UnlockRect", this, face, level); FAILED(hr)) return hr;
     if (face >= 6 || level >= levelcount) return D3DERR_INVALIDCALL;
     return surfaces[face * levelcount + level]->unlock();
 }
@@ -129,7 +129,7 @@ HRESULT CubeTexture::UnlockRect(DWORD face, UINT level) {
 void VolumeTexture::GenerateMipSubLevels() { enter("VolumeTexture.GenerateMipSubLevels", this); }
 
 HRESULT VolumeTexture::GetLevelDesc(UINT level, D3DVOLUME_DESC* desc) {
-    if (HRESULT hr = enter("VolumeTexture.GetLevelDesc", this, level); failed(hr)) return hr;
+    if (HRESULT hr = enter("VolumeTexture.GetLevelDesc", this, level); FAILED(hr)) return hr;
     if (!desc || level >= levels.size()) return D3DERR_INVALIDCALL;
     const Volume& v = *levels[level];
     *desc = D3DVOLUME_DESC{v.format, D3DRTYPE_VOLUME, 0, pool, v.width, v.height, v.depth};
@@ -140,7 +140,7 @@ HRESULT VolumeTexture::LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* 
     std::vector<uint64_t> args{level};
     if (box) args.insert(args.end(), {box->Left, box->Top, box->Right, box->Bottom, box->Front, box->Back});
     args.push_back(flags);
-    if (HRESULT hr = enterwords("VolumeTexture.LockBox", this, std::move(args)); failed(hr)) return hr;
+    if (HRESULT hr = enterwords("VolumeTexture.LockBox", this, std::move(args)); FAILED(hr)) return hr;
     if (level >= levels.size() || !locked) return D3DERR_INVALIDCALL;
     Volume& v = *levels[level];
     D3DBOX whole{0, 0, v.width, v.height, 0, v.depth};
@@ -156,7 +156,7 @@ HRESULT VolumeTexture::LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* 
 }
 
 HRESULT VolumeTexture::UnlockBox(UINT level) {
-    if (HRESULT hr = enter("VolumeTexture.UnlockBox", this, level); failed(hr)) return hr;
+    if (HRESULT hr = enter("VolumeTexture.UnlockBox", this, level); FAILED(hr)) return hr;
     if (level >= levels.size() || !levels[level]->locked) return D3DERR_INVALIDCALL;
     levels[level]->locked = false;
     return S_OK;
@@ -164,7 +164,7 @@ HRESULT VolumeTexture::UnlockBox(UINT level) {
 
 template <class Interface>
 HRESULT Buffer<Interface>::Lock(UINT offset, UINT size, void** data, DWORD flags) {
-    if (HRESULT hr = enter((kind + ".Lock").c_str(), this, offset, size, flags); failed(hr)) return hr;
+    if (HRESULT hr = enter((kind + ".Lock").c_str(), this, offset, size, flags); FAILED(hr)) return hr;
     // size 0 locks from the offset to the end
     if (!data || locked || offset > bits.size() || size > bits.size() - offset) return D3DERR_INVALIDCALL;
     locked = true;
@@ -174,7 +174,7 @@ HRESULT Buffer<Interface>::Lock(UINT offset, UINT size, void** data, DWORD flags
 
 template <class Interface>
 HRESULT Buffer<Interface>::Unlock() {
-    if (HRESULT hr = enter((kind + ".Unlock").c_str(), this); failed(hr)) return hr;
+    if (HRESULT hr = enter((kind + ".Unlock").c_str(), this); FAILED(hr)) return hr;
     if (!locked) return D3DERR_INVALIDCALL;
     locked = false;
     return S_OK;
@@ -184,14 +184,14 @@ template class Buffer<IDirect3DVertexBuffer9>;
 template class Buffer<IDirect3DIndexBuffer9>;
 
 HRESULT EventQuery::Issue(DWORD flags) {
-    if (HRESULT hr = enter("Query.Issue", this, flags); failed(hr)) return hr;
+    if (HRESULT hr = enter("Query.Issue", this, flags); FAILED(hr)) return hr;
     if (flags != D3DISSUE_END) return D3DERR_INVALIDCALL;
     notyet = current().queryrounds;
     return S_OK;
 }
 
 HRESULT EventQuery::GetData(void* data, DWORD size, DWORD flags) {
-    if (HRESULT hr = enter("Query.GetData", this, data, size, flags); failed(hr)) return hr;
+    if (HRESULT hr = enter("Query.GetData", this, data, size, flags); FAILED(hr)) return hr;
     if (notyet > 0) {
         --notyet;
         return S_FALSE;
@@ -212,14 +212,14 @@ SwapChain::~SwapChain() {
 
 HRESULT SwapChain::Present(const RECT* source, const RECT* dest, HWND window, const void* dirtyRegion,
                            DWORD flags) {
-    if (HRESULT hr = enter("SwapChain.Present", this, source, dest, window, dirtyRegion, flags); failed(hr))
+    if (HRESULT hr = enter("SwapChain.Present", this, source, dest, window, dirtyRegion, flags); FAILED(hr))
         return hr;
     ++presents;
     return S_OK;
 }
 
 HRESULT SwapChain::GetBackBuffer(UINT index, DWORD type, IDirect3DSurface9** surface) {
-    if (HRESULT hr = enter("SwapChain.GetBackBuffer", this, index, type); failed(hr)) return hr;
+    if (HRESULT hr = enter("SwapChain.GetBackBuffer", this, index, type); FAILED(hr)) return hr;
     if (!surface || index >= backbuffers.size()) return D3DERR_INVALIDCALL;
     backbuffers[index]->AddRef();
     *surface = backbuffers[index];

@@ -47,7 +47,7 @@ JNIEXPORT jlong JNICALL Java_quildx_IDirect3D_CreateDeviceContext(JNIEnv* env, j
 
         auto* d3d = fromhandle<IDirect3D9>(direct3d);
         IDirect3DDevice9* device = nullptr;
-        if (!d3d || failed(d3d->CreateDevice(UINT(adapter), D3DDEVTYPE(deviceType), focus, DWORD(behaviorFlags),
+        if (!d3d || FAILED(d3d->CreateDevice(UINT(adapter), D3DDEVTYPE(deviceType), focus, DWORD(behaviorFlags),
                                              &record, &device)))
             return jlong(0);
         auto* context = new (std::nothrow) DeviceContext{};
@@ -83,7 +83,7 @@ JNIEXPORT jint JNICALL Java_quildx_IDirect3DDevice_Reset(JNIEnv* env, jclass, jl
         record.hDeviceWindow = HWND(getWindowHandle(env, window));
         if (record.hDeviceWindow == 0 || !ReadPresentParameters(env, record, parameters)) return E_FAIL;
         HRESULT hr = context.Device->Reset(&record);
-        if (succeeded(hr)) ResetStateCache(context.cache, context.Device, record.BackBufferWidth, record.BackBufferHeight);
+        if (SUCCEEDED(hr)) ResetStateCache(context.cache, context.Device, record.BackBufferWidth, record.BackBufferHeight);
         return hr;
     });
 }
@@ -98,7 +98,7 @@ JNIEXPORT jlong JNICALL Java_quildx_IDirect3DDevice_CreateAdditionalSwapChain(JN
         record.hDeviceWindow = HWND(getWindowHandle(env, window));
         if (record.hDeviceWindow == 0) return E_FAIL_WIDENED;
         IDirect3DSwapChain9* chain = nullptr;
-        if (failed(context.Device->CreateAdditionalSwapChain(&record, &chain))) return jlong(0);
+        if (FAILED(context.Device->CreateAdditionalSwapChain(&record, &chain))) return jlong(0);
         WritePresentParameters(env, record, parameters);
         return tohandle(chain);
     });

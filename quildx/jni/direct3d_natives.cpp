@@ -22,8 +22,8 @@ JNIEXPORT jint JNICALL Java_quildx_IDirect3D_GetAdapterIdentifier(JNIEnv* env, j
     return on<IDirect3D9>(direct3d, [&](IDirect3D9& d3d) {
         D3DADAPTER_IDENTIFIER9 record{};
         HRESULT hr = d3d.GetAdapterIdentifier(UINT(adapter), DWORD(flags), &record);
-        if (failed(hr)) return hr;
-        return failed(WriteAdapterIdentifier(env, record, identifier)) ? E_FAIL : hr;
+        if (FAILED(hr)) return hr;
+        return FAILED(WriteAdapterIdentifier(env, record, identifier)) ? E_FAIL : hr;
     });
 }
 
@@ -32,8 +32,8 @@ JNIEXPORT jint JNICALL Java_quildx_IDirect3D_GetDeviceCaps(JNIEnv* env, jclass, 
     return on<IDirect3D9>(direct3d, [&](IDirect3D9& d3d) {
         D3DCAPS9 record{};
         HRESULT hr = d3d.GetDeviceCaps(UINT(adapter), D3DDEVTYPE(deviceType), &record);
-        if (failed(hr)) return hr;
-        return failed(WriteCaps(env, record, caps)) ? E_FAIL : hr;
+        if (FAILED(hr)) return hr;
+        return FAILED(WriteCaps(env, record, caps)) ? E_FAIL : hr;
     });
 }
 
@@ -42,8 +42,8 @@ JNIEXPORT jint JNICALL Java_quildx_IDirect3D_GetAdapterDisplayMode(JNIEnv* env, 
     return on<IDirect3D9>(direct3d, [&](IDirect3D9& d3d) {
         D3DDISPLAYMODE record{};
         HRESULT hr = d3d.GetAdapterDisplayMode(UINT(adapter), &record);
-        if (failed(hr)) return hr;
-        return failed(WriteDisplayMode(env, record, mode)) ? E_FAIL : hr;
+        if (FAILED(hr)) return hr;
+        return FAILED(WriteDisplayMode(env, record, mode)) ? E_FAIL : hr;
     });
 }
 

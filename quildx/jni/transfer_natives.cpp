@@ -68,7 +68,7 @@ jint buffer(direction way, jlong handle, jint offset, jint size, jint flags, jlo
         if (!data || offset < 0 || size < 0) return D3DERR_INVALIDCALL;
         void* locked = nullptr;
         HRESULT hr = b.Lock(UINT(offset), UINT(size), &locked, DWORD(flags));
-        if (failed(hr)) return hr;
+        if (FAILED(hr)) return hr;
         copyrows(way, static_cast<uint8_t*>(locked), 0, memoryat(data), size, 1);
         b.Unlock();
         return hr;

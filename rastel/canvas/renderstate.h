@@ -12,6 +12,9 @@
 
 namespace rastel {
 
+struct facesetupfamily;  // the model draw's
+struct tilesetupfamily;  // the tile draw's
+
 // An object drawn with a render state has at most this many vertices.
 constexpr int renderstatevertices = 16768;
 // Vertex indices that model light sharing tags: 0 to 9999.
@@ -38,6 +41,11 @@ struct alignas(16) renderstate : renderstatelink {
     uint16_t sharelightpass;  // 1 at creation; wraps from 65535 to 0
     uint16_t sharelighttags1[sharelightvertices];
     uint16_t sharelighttags2[sharelightvertices];
+    // The triangle setup tables the model and tile draws hand their
+    // triangles to; null (as created) for the renderer's own. Tests and
+    // benchmarks point them at const tables of their own that capture.
+    const facesetupfamily* modelsetups = nullptr;
+    const tilesetupfamily* groundsetups = nullptr;
 };
 
 // float4 elements keep screenvertices 16-byte aligned, and blendheights

@@ -16,6 +16,7 @@ class memorymanager;
 class splitground;
 struct tilelightrecord;
 struct tilescratch;
+struct tilesetups;
 
 // Mapping kinds, in storage order.
 enum tilekind : int32_t {
@@ -64,7 +65,7 @@ struct tiletriangle {
     int32_t scaleposition;    // its first texture scale (kinds 0 and 2)
     uint8_t corners[3];       // vertex indices a, b, c
     uint8_t lightclass;       // lightcrosses in a tile not classified
-    tilemapping mapping;      // a copy (kinds 0 to 3): a texture request may move the block
+    tilemapping mapping;      // kinds 0 to 3
 };
 
 class complexground : public genericground {
@@ -98,11 +99,13 @@ public:
     void drawdepthonly(renderstate& state, ground& owner, int32_t x, int32_t z);
     // One triangle of kind 0 to 4 with colour and depth bound, the tile's
     // vertices in state.screenvertices and its shadow map current: one
-    // member per kind and height-blend mode, chosen outside the loop.
+    // member per kind and height-blend mode, chosen outside the loop with
+    // the setup table it hands the triangle to.
     template <tilekind kind, bool heightblend>
-    void drawtriangle(renderstate& state, ground& owner, int32_t x, int32_t z, const tiletriangle& triangle);
-    // This tile's point-light record, or null when it has none. Its block
-    // moves with the arena: take it again after a texture request.
+    void drawtriangle(renderstate& state, ground& owner, int32_t x, int32_t z, const tiletriangle& triangle,
+                      const tilesetups& setups);
+    // This tile's point-light record, or null when it has none; valid until
+    // the next call that may reach Java.
     const tilelightrecord* lightrecord() const;
 
     // One triangle on the top-down map; textureposition < 0 for none.

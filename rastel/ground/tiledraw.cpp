@@ -9,6 +9,7 @@
 #include "rastel/canvas/viewmath.h"
 #include "rastel/ground/complexground.h"
 #include "rastel/ground/ground.h"
+#include "rastel/ground/tileblocks.h"
 #include "rastel/ground/tiletriangle.h"
 #include "rastel/raster/depthtriangle.h"
 #include "rastel/raster/rendertarget.h"
@@ -84,20 +85,22 @@ void complexground::drawcolourdepth(renderstate& state, ground& owner, int32_t x
     // Height blend ignores point lights and their classes.
     const bool heightblend = state.context->heightblendenabled;
     const bool classified = !heightblend && !lightclasses.isnull();
+    tileview blocks(*this, owner);
     tiletriangle triangle{};
     int32_t t = 0, texture = 0, scale = 0;
+    const tilesetupfamily& family = state.groundsetups != nullptr ? *state.groundsetups : membertilesetups;
     for (int32_t kind = kindtriplescaled; kind <= kinduntextured; ++kind) {
-        const tiletrianglemember member = choosetiletriangle(static_cast<tilekind>(kind), heightblend);
+        const tilemode mode{static_cast<tilekind>(kind), heightblend};
+        const tiletrianglemember member = choosetiletriangle(mode);
+        const tilesetups& setups = family.of(mode);
         for (int32_t i = 0; i < kindcounts[kind]; ++i, ++t) {
-            // Copied from the blocks before the member runs: its texture
-            // requests may move them.
             triangle.index = t;
             triangle.textureposition = texture;
             triangle.scaleposition = scale;
-            std::memcpy(triangle.corners, triangles.as<uint8_t>() + 3 * t, 3);
-            triangle.lightclass = classified ? lightclasses.as<uint8_t>()[t] : lightcrosses;
-            if (kind < kinduntextured) triangle.mapping = mappings.as<tilemapping>()[t];
-            (this->*member)(state, owner, x, z, triangle);
+            std::memcpy(triangle.corners, blocks->triples + 3 * t, 3);
+            triangle.lightclass = classified ? blocks->lightclasses[t] : lightcrosses;
+            if (kind < kinduntextured) triangle.mapping = blocks->mappings[t];
+            (this->*member)(state, owner, x, z, triangle, setups);
             texture += textureidsper(kind);
             scale += texturescalesper(kind);
         }

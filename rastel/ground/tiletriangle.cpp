@@ -14,9 +14,9 @@
 #include "rastel/ground/groundtextures.h"
 #include "rastel/ground/groundtriangle.h"
 #include "rastel/ground/lightnode.h"
+#include "rastel/ground/tileblocks.h"
 #include "rastel/ground/tilenormal.h"
 #include "rastel/raster/depthtriangle.h"
-#include "rastel/raster/membertable.h"
 #include "rastel/raster/rendertarget.h"
 #include "rastel/raster/vertexprep.h"
 #include "rastel/util/simd/simd.h"
@@ -39,23 +39,21 @@ constexpr bool cantranslucent(tilekind kind, bool heightblend) {
     return !heightblend && (kind == kindsinglescaled || kind == kindsingle);
 }
 
-template <tilekind kind, bool heightblend>
-tilesetups maketilesetups() {
+// The other families' choosers are not constexpr, so the table is made when
+// the library loads.
+tilesetups maketilesetups(const tilemode& m) {
     tilesetups s{};
     for (int fog = 0; fog < 2; ++fog) {
-        s.gouraud[fog] = choosegouraudtriangle(fog != 0, heightblend, buffers::colourdepth, alphamode::opaque);
-        if constexpr (kind != kinduntextured)
+        s.gouraud[fog] = choosegouraudtriangle(fog != 0, m.heightblend, buffers::colourdepth, alphamode::opaque);
+        if (m.kind != kinduntextured)
             for (int shadow = 0; shadow < 2; ++shadow)
                 for (int translucent = 0; translucent < 2; ++translucent)
                     s.textured[fog][shadow][translucent] =
-                        choosegroundtriangle(mappingof(kind), fog != 0, heightblend, shadow != 0,
-                                             translucent != 0 && cantranslucent(kind, heightblend));
+                        choosegroundtriangle(mappingof(m.kind), fog != 0, m.heightblend, shadow != 0,
+                                             translucent != 0 && cantranslucent(m.kind, m.heightblend));
     }
     return s;
 }
-
-template <tilekind kind, bool heightblend>
-tilesetups membertilesetups = maketilesetups<kind, heightblend>();
 
 // A sun-lit corner colour (0xAARRGGBB) with the record's lights added that
 // reach light class `lightclass`, at tile-local (lx, lz). Each light's
@@ -100,36 +98,33 @@ struct tiletextures {
 };
 
 template <tilekind kind, bool heightblend>
-tiletextures looktextures(const rendercontext& context, const complexground& tile, const ground& owner,
-                          const tiletriangle& triangle) {
+tiletextures looktextures(const rendercontext& context, tileview& blocks, const tiletriangle& triangle) {
     tiletextures found;
     if (context.textures != nullptr) {
         found.textured = true;
         const boundtarget before = currenttarget();
         for (int32_t i = 0; i < textureidsper(kind); ++i) {
-            found.slots[i] =
-                groundtexture(*context.textures, tile.textureids.as<int16_t>()[triangle.textureposition + i]);
+            found.slots[i] = groundtexture(*context.textures, blocks->textureids[triangle.textureposition + i]);
             requirestillbound(before);
             if (found.slots[i] == nullptr) found.textured = false;
         }
     }
     if constexpr (cantranslucent(kind, heightblend))
-        found.translucent = found.textured && (owner.flags & groundtranslucenttypes) != 0 &&
+        found.translucent = found.textured && (blocks->owner.flags & groundtranslucenttypes) != 0 &&
                             translucentgroundtype(found.slots[0]->info.type);
     return found;
 }
 
 // Screen positions and lit colours of the corners: the sun through the
 // normal interpolated at each corner, then the tile's point lights.
-void lightcorners(trianglerecord& t, const rendercontext& context, const complexground& tile, const ground& owner,
-                  int32_t x, int32_t z, const tiletriangle& triangle, const float4 (&screen)[3],
-                  const tilelightrecord* lights) {
-    // Arrays are taken only now: a texture request may have moved them.
-    const float4* normals = owner.normals.as<float4>();
+void lightcorners(trianglerecord& t, const rendercontext& context, tileview& blocks, int32_t x, int32_t z,
+                  const tiletriangle& triangle, const float4 (&screen)[3], const tilelightrecord* lights) {
+    const ground& owner = blocks->owner;
+    const float4* normals = blocks->normals;
     const float4 around[4] = {normals[owner.vertexindex(x, z)], normals[owner.vertexindex(x + 1, z)],
                               normals[owner.vertexindex(x + 1, z + 1)], normals[owner.vertexindex(x, z + 1)]};
-    const float4* position = tile.vertices.as<float4>();
-    const uint32_t* corner = tile.cornercolours.as<uint32_t>() + 3 * triangle.index;
+    const float4* position = blocks->vertices;
+    const uint32_t* corner = blocks->cornercolours + 3 * triangle.index;
     const int32_t size = owner.tilesize, originx = x * size, originz = z * size;
     const sunlight sun = context.sun();
     uint32_t colours[3];
@@ -147,13 +142,12 @@ void lightcorners(trianglerecord& t, const rendercontext& context, const complex
 
 // The ground's height blend, which it sets for the model draws that follow
 // too, by design; the factors from the corners' heights.
-void blendcorners(trianglerecord& t, rendercontext& context, const complexground& tile,
-                  const tiletriangle& triangle) {
+void blendcorners(trianglerecord& t, rendercontext& context, tileview& blocks, const tiletriangle& triangle) {
     context.heightblendoffset = groundheightblend.offset;
     context.heightblendscale = groundheightblend.scale;
     heightblendcolourvector =
         float4(groundblendcolour[0], groundblendcolour[1], groundblendcolour[2], groundblendcolour[3]);
-    const float4* position = tile.vertices.as<float4>();
+    const float4* position = blocks->vertices;
     const simd::f4 y = _mm_setr_ps(position[triangle.corners[0]].y, position[triangle.corners[1]].y,
                                    position[triangle.corners[2]].y, 0.0f);
     heightblending::store(t, groundheightblend.factors(y), heightblendcolourvector.load());
@@ -161,8 +155,7 @@ void blendcorners(trianglerecord& t, rendercontext& context, const complexground
 
 // Texture coordinates, texels, scales and shadow map of a textured kind.
 template <tilekind kind>
-void maptextures(trianglerecord& t, const complexground& tile, const tiletriangle& triangle,
-                 const tiletextures& found) {
+void maptextures(trianglerecord& t, tileview& blocks, const tiletriangle& triangle, const tiletextures& found) {
     // The mapping holds corner c first: a is element 2 (u) and 5 (v).
     const tilemapping& m = triangle.mapping;
     for (int k = 0; k < 3; ++k) t.texcoords[k] = {{m.u[2 - k], m.v[2 - k], m.u[2 - k], m.v[2 - k]}};
@@ -171,13 +164,14 @@ void maptextures(trianglerecord& t, const complexground& tile, const tiletriangl
         t.texels2 = found.slots[1]->texels;
         t.texels3 = found.slots[2]->texels;
     }
-    const texturescale* scale = tile.texturescales.as<texturescale>() + triangle.scaleposition;
+    const texturescale* scale = blocks->scales + triangle.scaleposition;
     for (int32_t i = 0; i < texturescalesper(kind); ++i) {
         t.mapscales[i] = {{scale[i].scale, scale[i].scale, scale[i].scale, scale[i].scale}};
         t.mapoffsets[i] = {{scale[i].offsetu, scale[i].offsetv, scale[i].offsetu, scale[i].offsetv}};
     }
-    // The square's strip may have moved with a texture request, too.
-    t.shadowmap = tile.tileshadow != nullptr ? tile.shadowstrip.as<uint8_t>() + tile.shadowcolumn : nullptr;
+    // The tile's own pointer to its square is not kept up to date when the strip moves.
+    const complexground& tile = blocks->tile;
+    t.shadowmap = tile.tileshadow != nullptr ? blocks->shadowstrip + tile.shadowcolumn : nullptr;
     t.shadowmapping = {{static_cast<uint32_t>(tile.tileshadowshift), 0, 0, 0}};
 }
 
@@ -185,40 +179,34 @@ void maptextures(trianglerecord& t, const complexground& tile, const tiletriangl
 
 template <tilekind kind, bool heightblend>
 void complexground::drawtriangle(renderstate& state, ground& owner, int32_t x, int32_t z,
-                                 const tiletriangle& triangle) {
-    const tilesetups& setups = membertilesetups<kind, heightblend>;
+                                 const tiletriangle& triangle, const tilesetups& setups) {
     rendercontext& context = *state.context;
     const float4 screen[3] = {state.screenvertices[triangle.corners[0]], state.screenvertices[triangle.corners[1]],
                               state.screenvertices[triangle.corners[2]]};
     if (!survivescull(&screen[0].x, &screen[1].x, &screen[2].x)) return;
 
+    tileview blocks(*this, owner);
     tiletextures found;
-    if constexpr (textureidsper(kind) > 0) found = looktextures<kind, heightblend>(context, *this, owner, triangle);
+    if constexpr (textureidsper(kind) > 0) found = looktextures<kind, heightblend>(context, blocks, triangle);
     if (owner.normals.isnull()) throw new NullPointerException();
 
     trianglerecord t;
-    lightcorners(t, context, *this, owner, x, z, triangle, screen, heightblend ? nullptr : lightrecord());
+    lightcorners(t, context, blocks, x, z, triangle, screen, heightblend ? nullptr : lightrecord());
     const bool fog = context.fogdistance > 0.0f &&
                      (screen[0].z > fogstart || screen[1].z > fogstart || screen[2].z > fogstart);
-    if constexpr (heightblend) blendcorners(t, context, *this, triangle);
+    if constexpr (heightblend) blendcorners(t, context, blocks, triangle);
     if (!found.textured) {
         setups.gouraud[fog](t);
         return;
     }
     if constexpr (textureidsper(kind) > 0) {
-        maptextures<kind>(t, *this, triangle, found);
+        maptextures<kind>(t, blocks, triangle, found);
         if (found.translucent) t.constalpha = translucentgroundalpha;
         setups.textured[fog][t.shadowmap != nullptr][found.translucent](t);
     }
 }
 
 namespace {
-
-struct tilemode {
-    tilekind kind;
-    bool heightblend;
-    using word = modeword<tilemode, modefield<&tilemode::kind, kindmaponly>, modefield<&tilemode::heightblend, 2>>;
-};
 
 struct tilemembers {
     template <tilemode m>
@@ -229,19 +217,8 @@ struct tilemembers {
 
 }  // namespace
 
-tiletrianglemember choosetiletriangle(tilekind kind, bool heightblend) {
-    return choosemember<tilemode, tilemembers>({kind, heightblend});
-}
+const tilesetupfamily membertilesetups{maketable<tilemode>(&maketilesetups)};
 
-tilesetups& tilesetupsfor(tilekind kind, bool heightblend) {
-    static tilesetups* const members[2][kindmaponly] = {
-        {&membertilesetups<kindtriplescaled, false>, &membertilesetups<kindtriple, false>,
-         &membertilesetups<kindsinglescaled, false>, &membertilesetups<kindsingle, false>,
-         &membertilesetups<kinduntextured, false>},
-        {&membertilesetups<kindtriplescaled, true>, &membertilesetups<kindtriple, true>,
-         &membertilesetups<kindsinglescaled, true>, &membertilesetups<kindsingle, true>,
-         &membertilesetups<kinduntextured, true>}};
-    return *members[heightblend][kind];
-}
+tiletrianglemember choosetiletriangle(const tilemode& mode) { return choosemember<tilemode, tilemembers>(mode); }
 
 }  // namespace rastel

@@ -10,18 +10,20 @@
 #include "rastel/model/model.h"
 #include "rastel/model/modeltextures.h"
 #include "rastel/model/pointlights.h"
-#include "rastel/raster/membertable.h"
+#include "rastel/raster/depthtriangle.h"
+#include "rastel/raster/texturedtriangle.h"
 #include "rastel/raster/vertexprep.h"
+#include "rastel/util/memorymanager/arenaview.h"
 #include "rastel/util/simd/simd.h"
 
 namespace rastel {
 
 namespace {
 
-// Addresses of the model's arrays. A texture lookup may call Java, which may
-// allocate in the model's arena and move its blocks: the loop takes them
-// again after every lookup.
+// The model's arrays the loop reads, through an arenaview: a texture lookup
+// may call Java, which may move the model's blocks.
 struct facearrays {
+    const model& m;
     const uint16_t *a, *b, *c;
     const uint32_t* colours;
     const int16_t* textureids;
@@ -30,8 +32,8 @@ struct facearrays {
     const uint8_t* alphas;
     const float4 *positions, *normals, *sharednormals, *facenormals;
 
-    explicit facearrays(const model& m) { take(m); }
-    void take(const model& m) {
+    explicit facearrays(const model& m) : m(m) {}
+    void take() {
         a = m.corners(0);
         b = m.corners(1);
         c = m.corners(2);
@@ -57,9 +59,8 @@ class faceloopdraw {
     static constexpr bool colour = b != buffers::depthonly;
 
 public:
-    faceloopdraw(model& m_, renderstate& state_, const rendercontext& context_)
-        : m(m_), state(state_), context(context_), setups(memberfacesetups<pointlights, fog, heightblend, b>),
-          arrays(m_) {
+    faceloopdraw(model& m_, renderstate& state_, const rendercontext& context_, const facesetups& setups_)
+        : m(m_), state(state_), context(context_), setups(setups_), arrays(m_) {
         takesettings();
         // The factor is rounded to a float once; contrast 0 gives infinity.
         smoothfactor = 768.0f / static_cast<float>(m.contrast);
@@ -70,12 +71,12 @@ public:
         const int count = m.facecount;
         if (m.hastranslucency == 0) {
             for (int f = 0; f < count; ++f)
-                if (arrays.type(f) != facehidden) face(f);
+                if (arrays->type(f) != facehidden) face(f);
             return;
         }
         // Opaque faces first: no alpha and no per-texel alpha.
         for (int f = 0; f < count; ++f) {
-            if (arrays.type(f) == facehidden || arrays.alpha(f) != 0) continue;
+            if (arrays->type(f) == facehidden || arrays->alpha(f) != 0) continue;
             if (textured(f)) {
                 const textureslot* slot = lookup(f);
                 if (slot != nullptr && slot->info.kind == texturetexelalpha) continue;
@@ -83,8 +84,8 @@ public:
             face(f);
         }
         for (int f = 0; f < count; ++f) {
-            uint8_t alpha = arrays.alpha(f);
-            if (arrays.type(f) == facehidden || alpha == invisiblealpha) continue;
+            uint8_t alpha = arrays->alpha(f);
+            if (arrays->type(f) == facehidden || alpha == invisiblealpha) continue;
             bool texelalpha = false;
             if (textured(f)) {
                 const textureslot* slot = lookup(f);
@@ -101,15 +102,14 @@ private:
     // targetchanged when the request changed the render target.
     const textureslot* lookup(int f) {
         const boundtarget before = currenttarget();
-        const textureslot* slot = modeltexture(arrays.textureids[f]);
+        const textureslot* slot = modeltexture(arrays->textureids[f]);
         requirestillbound(before);
-        arrays.take(m);
         takesettings();
         return slot;
     }
 
     void face(int f) {
-        const int va = arrays.a[f], vb = arrays.b[f], vc = arrays.c[f];
+        const int va = arrays->a[f], vb = arrays->b[f], vc = arrays->c[f];
         const float4& sa = state.screenvertices[va];
         const float4& sb = state.screenvertices[vb];
         const float4& sc = state.screenvertices[vc];
@@ -127,12 +127,12 @@ private:
                 if (heightblending::reachesfull(e)) return;
                 heightblending::store(t, e, heightblendcolourvector.load());
             }
-            uint32_t corners[3] = {arrays.colours[3 * f], arrays.colours[3 * f + 1], arrays.colours[3 * f + 2]};
+            uint32_t corners[3] = {arrays->colours[3 * f], arrays->colours[3 * f + 1], arrays->colours[3 * f + 2]};
             const textureslot* slot = textured(f) ? lookup(f) : nullptr;
             const int vertex[3] = {va, vb, vc};
             light(f, slot, vertex, corners);
             storecornercolours(t, corners);
-            const uint8_t alpha = arrays.alpha(f);
+            const uint8_t alpha = arrays->alpha(f);
             if (alpha != 0) t.constalpha = (255u - alpha) * 0x00010001u;
             if (slot == nullptr || slot->texels == nullptr) {
                 setups.gouraud[alpha != 0 ? 1 : 0](t);
@@ -140,7 +140,7 @@ private:
             }
             const __m128 scroll = _mm_setr_ps(slot->uscroll[0], slot->vscroll[0], slot->uscroll[0], slot->vscroll[0]);
             for (int k = 0; k < 3; ++k) {
-                const float u = arrays.coords[k][2 * f], v = arrays.coords[k][2 * f + 1];
+                const float u = arrays->coords[k][2 * f], v = arrays->coords[k][2 * f + 1];
                 simd::store(t.texcoords[k], _mm_add_ps(_mm_setr_ps(u, v, u, v), scroll));
             }
             t.texels = slot->texels;
@@ -156,28 +156,28 @@ private:
             if (m.facenormals.count<16>() == 0) return;
         }
         if (slot != nullptr && slot->info.type == textureunlit) return;
-        const uint8_t type = arrays.type(f);
+        const uint8_t type = arrays->type(f);
         if (type == facesmooth) {
             // Only a normal recomputation can leave them absent here.
-            if (arrays.normals == nullptr) return;
+            if (arrays->normals == nullptr) return;
             for (int k = 0; k < 3; ++k) {
                 const int v = vertex[k];
-                const float4* normal = &arrays.normals[v];
-                if (arrays.sharednormals != nullptr && !(arrays.sharednormals[v].w == 0.0f))
-                    normal = &arrays.sharednormals[v];
+                const float4* normal = &arrays->normals[v];
+                if (arrays->sharednormals != nullptr && !(arrays->sharednormals[v].w == 0.0f))
+                    normal = &arrays->sharednormals[v];
                 corners[k] = sunlitcolour(sun, *normal, corners[k], smoothfactor);
                 if constexpr (pointlights)
                     corners[k] = pointlightterm(context, m.locallightpositions, corners[k],
-                                                arrays.positions[v].load(), normal->load());
+                                                arrays->positions[v].load(), normal->load());
             }
         } else if (type == faceflat) {
-            if (arrays.facenormals == nullptr) return;
-            const float4& normal = arrays.facenormals[f];
+            if (arrays->facenormals == nullptr) return;
+            const float4& normal = arrays->facenormals[f];
             for (int k = 0; k < 3; ++k) {
                 corners[k] = sunlitcolour(sun, normal, corners[k], flatfactor);
                 if constexpr (pointlights)
                     corners[k] = pointlightterm(context, m.locallightpositions, corners[k],
-                                                arrays.positions[vertex[k]].load(), normal.load());
+                                                arrays->positions[vertex[k]].load(), normal.load());
             }
         }
     }
@@ -187,13 +187,13 @@ private:
     const rendercontext& context;
     const facesetups& setups;
     // The context's sun and blend as the corner preparation reads them; a
-    // Java callback may change them, so they are taken again with the arrays.
+    // Java callback may change them, so every lookup takes them again.
     void takesettings() {
         sun = context.sun();
         blend = {context.heightblendoffset, context.heightblendscale};
     }
 
-    facearrays arrays;
+    arenaview<facearrays> arrays;
     sunlight sun;
     heightblending blend;
     float smoothfactor, flatfactor;
@@ -203,7 +203,7 @@ private:
 }  // namespace
 
 template <bool pointlights, bool fog, bool heightblend, buffers b>
-void drawfaces(model& m, renderstate& state, const float* transform) {
+void drawfaces(model& m, renderstate& state, const float* transform, const facesetups& setups) {
     const rendercontext& context = *currentcontext;
     alignas(16) float mvp[16];
     multiplymatrices(mvp, transform, context.viewprojection);
@@ -223,7 +223,7 @@ void drawfaces(model& m, renderstate& state, const float* transform) {
             state.blendheights[i] = -(((p.x * transform[1] + p.y * transform[5]) + p.z * transform[9]) + transform[13]);
         }
     }
-    faceloopdraw<pointlights, fog, heightblend, b> loop(m, state, context);
+    faceloopdraw<pointlights, fog, heightblend, b> loop(m, state, context, setups);
     loop.faces();
     // The depth-only members place and look up billboards like the
     // colour-and-depth ones; without a colour buffer their blit draws nothing.
@@ -231,15 +231,6 @@ void drawfaces(model& m, renderstate& state, const float* transform) {
 }
 
 namespace {
-
-// The members of the face loop family; the depth-only members ignore point
-// lights and fog (buffers::none draws nothing and is never chosen).
-struct faceloopmode {
-    bool pointlights, fog, heightblend;
-    buffers b;
-    using word = modeword<faceloopmode, modefield<&faceloopmode::pointlights, 2>, modefield<&faceloopmode::fog, 2>,
-                          modefield<&faceloopmode::heightblend, 2>, modefield<&faceloopmode::b, 3>>;
-};
 
 struct faceloopmembers {
     template <faceloopmode m>
@@ -249,22 +240,27 @@ struct faceloopmembers {
     }
 };
 
-struct facesetupsmembers {
-    template <faceloopmode m>
-    static constexpr facesetups* member() {
-        if constexpr (m.b == buffers::depthonly) return &memberfacesetups<false, false, m.heightblend, buffers::depthonly>;
-        else return &memberfacesetups<m.pointlights, m.fog, m.heightblend, m.b>;
+// The other families' choosers are not constexpr, so the table is made when
+// the library loads.
+facesetups makefacesetups(const faceloopmode& m) {
+    facesetups s{};
+    if (m.b == buffers::depthonly) {
+        s.depth = &drawdepthtriangle;
+        return s;
     }
-};
+    s.gouraud[0] = choosegouraudtriangle(m.fog, m.heightblend, m.b, alphamode::opaque);
+    s.gouraud[1] = choosegouraudtriangle(m.fog, m.heightblend, m.b, alphamode::constalpha);
+    for (int kind = 0; kind < 5; ++kind)
+        for (int address = 0; address < 2; ++address)
+            s.textured[kind][address] = choosetexturedtriangle(m.fog, m.heightblend, m.b, static_cast<texel>(kind),
+                                                               static_cast<addressing>(address));
+    return s;
+}
 
 }  // namespace
 
-faceloop choosefaceloop(bool pointlights, bool fog, bool heightblend, buffers b) {
-    return choosemember<faceloopmode, faceloopmembers>({pointlights, fog, heightblend, b});
-}
+const facesetupfamily memberfacesetups{maketable<faceloopmode>(&makefacesetups)};
 
-facesetups& facesetupsfor(bool pointlights, bool fog, bool heightblend, buffers b) {
-    return *choosemember<faceloopmode, facesetupsmembers>({pointlights, fog, heightblend, b});
-}
+faceloop choosefaceloop(const faceloopmode& mode) { return choosemember<faceloopmode, faceloopmembers>(mode); }
 
 }  // namespace rastel

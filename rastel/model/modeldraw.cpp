@@ -4,6 +4,7 @@
 
 #include "rastel/canvas/boundtarget.h"
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/canvas/renderstate.h"
 #include "rastel/canvas/viewmath.h"
 #include "rastel/model/faceloops.h"
 #include "rastel/model/model.h"
@@ -76,10 +77,11 @@ void drawmodel(model& m, renderstate& state, const float* transform, int32_t* ex
     }
     ++drawnmodels;
 
-    const bool pointlights = (m.flags & modelpointlit) != 0 && context.lightcount > 0;
-    const bool fog = context.fogdistance > 0.0f && fardepth > fogstart;
+    const faceloopmode mode{(m.flags & modelpointlit) != 0 && context.lightcount > 0,
+                            context.fogdistance > 0.0f && fardepth > fogstart, context.heightblendenabled, bound};
+    const facesetupfamily& setups = state.modelsetups != nullptr ? *state.modelsetups : memberfacesetups;
     try {
-        choosefaceloop(pointlights, fog, context.heightblendenabled, bound)(m, state, transform);
+        choosefaceloop(mode)(m, state, transform, setups.of(mode));
     } catch (const targetchanged&) {
         // A texture request changed the target: nothing after it is drawn.
     }

@@ -57,6 +57,16 @@ template <class mode, class members>
 inline constexpr auto membertable =
     detail::buildmembers<mode, members>(std::make_integer_sequence<unsigned, mode::word::count>{});
 
+// A table by mode word of entries made at run time, for entries whose maker
+// is not constexpr (it reads other families' tables): entry w is
+// make(mode::word::decode(w)).
+template <class mode, class entry>
+std::array<entry, mode::word::count> maketable(entry (*make)(const mode&)) {
+    std::array<entry, mode::word::count> table{};
+    for (unsigned word = 0; word < mode::word::count; ++word) table[word] = make(mode::word::decode(word));
+    return table;
+}
+
 // The member for a mode, from its family's table.
 template <class mode, class members>
 inline auto choosemember(const mode& m) {

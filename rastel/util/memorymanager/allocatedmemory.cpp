@@ -6,6 +6,7 @@ namespace rastel {
 
 void allocatedmemory::attach(memoryblock* target) {
     ALWAYS_ASSERT(block == nullptr);
+    ++addresschanges;
     block = target;
     data = target->data;
     prev = target->lasthandle;
@@ -17,6 +18,7 @@ void allocatedmemory::attach(memoryblock* target) {
 
 void allocatedmemory::release() {
     if (block == nullptr) return;
+    ++addresschanges;
     memoryblock* held = block;
     // Cheap link checks: a neighbour that does not point back means the
     // list was corrupted (a handle copied bytewise, or used after free).

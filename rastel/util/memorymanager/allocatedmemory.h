@@ -75,6 +75,7 @@ public:
         prev = other.prev;
         next = other.next;
         if (block != nullptr) {
+            ++addresschanges;
             (prev != nullptr ? prev->next : block->firsthandle) = this;
             (next != nullptr ? next->prev : block->lasthandle) = this;
         }

@@ -9,6 +9,7 @@
 namespace rastel {
 
 int32_t totalallocated = 0;
+uint64_t addresschanges = 0;
 
 void memoryblock::move(uint8_t* place) {
     if (place == data) return;
@@ -19,6 +20,7 @@ void memoryblock::move(uint8_t* place) {
 }
 
 void memoryblock::repoint() {
+    ++addresschanges;
     for (allocatedmemory* handle = firsthandle; handle != nullptr; handle = handle->next) handle->data = data;
 }
 

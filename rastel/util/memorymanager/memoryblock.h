@@ -41,6 +41,11 @@ struct memoryblock {
 // wrapping, as Java reads it.
 extern int32_t totalallocated;
 
+// Process-wide count of changes of the address a handle holds: a block
+// moved or emptied, a handle attached to a block or let go of one. A view
+// of arena blocks (arenaview.h) takes its addresses again once it moved.
+extern uint64_t addresschanges;
+
 inline void addtotal(int64_t bytes) {
     totalallocated = static_cast<int32_t>(static_cast<uint32_t>(totalallocated) + static_cast<uint32_t>(bytes));
 }

@@ -43,7 +43,7 @@ TEST(DepthTargetTest, CreatedAlignedAndDestroyed) {
     EXPECT_TRUE(throwsnative<OutOfMemory>([] { createdepthtarget(50000, 50000); }));
 }
 
-TEST(SpriteTest, PixelBlockFollowsTheSize) {
+TEST(SpriteBufferTest, PixelBlockFollowsTheSize) {
     sprite s;
     s.clear();
     s.allocate(5, 3);

@@ -85,7 +85,7 @@ TEST_F(tiledraw, BuffersChooseThePath) {
     for (const row& r : rows)
         for (bool heightblend : {false, true}) {
             SCOPED_TRACE(std::to_string(r.colour) + std::to_string(r.depth) + (heightblend ? " heightblend" : ""));
-            groundtest::spytables spies;
+            groundtest::spytables spies(state);
             complexground& tile = squaretile(groundkeepshadows);
             g->dirtytiles.as<uint8_t>()[0] = 1;
             context().heightblendenabled = heightblend;
@@ -142,7 +142,7 @@ TEST_F(tiledraw, HeightBlendDisplacement) {
     fardistance = 5000.0f;
     identity(context().viewprojection);
     bind(true, true);
-    groundtest::spytables spies;
+    groundtest::spytables spies(state);
     struct row {
         bool heightblend;
         float depth, y;
@@ -173,7 +173,7 @@ TEST_F(tiledraw, HeightBlendWithoutOffsets) {
     context().viewmatrix[14] = 4500.0f;
     context().heightblendenabled = true;
     bind(true, true);
-    groundtest::spytables spies;
+    groundtest::spytables spies(state);
     tile.draw(state, *g, 0, 0);
     ASSERT_EQ(2u, captured.size());
     for (const auto& c : captured) EXPECT_TRUE(c.heightblend);
@@ -189,7 +189,7 @@ TEST_F(tiledraw, NegativeClipDepth) {
     complexground& tile = squaretile();
     setmatrix(context().viewprojection, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, -1});
     bind(true, true);
-    groundtest::spytables spies;
+    groundtest::spytables spies(state);
     tile.draw(state, *g, 0, 0);
     EXPECT_EQ(-2.0f, state->screenvertices[0].z);
     EXPECT_EQ(-2.0f, state->screenvertices[0].w);
@@ -216,7 +216,7 @@ TEST_F(tiledraw, DepthOnlyInHeightBlendModeLeavesTheTileColour) {
 TEST_F(tiledraw, ARenderStateWithoutContextRaises) {
     complexground& tile = squaretile();
     bind(true, true);
-    groundtest::spytables spies;
+    groundtest::spytables spies(state);
     state->context = nullptr;
     EXPECT_TRUE(throwsnative<IllegalStateException>([&] { tile.draw(state, *g, 0, 0); }));
     state->context = textures->context;
@@ -232,7 +232,7 @@ TEST_F(tiledraw, MoreVerticesThanTheWorkAreaDrawNothing) {
     tile.vertices = many;
     many.release();
     context().heightblendenabled = true;
-    groundtest::spytables spies;
+    groundtest::spytables spies(state);
     for (bool withcolour : {true, false}) {
         bind(withcolour, true);
         tile.draw(state, *g, 0, 0);

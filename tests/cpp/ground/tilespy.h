@@ -1,5 +1,5 @@
-// Tile draw tests: the setup tables of every tile-triangle member replaced
-// by spies that keep each record they are handed and which entry took it,
+// Tile draw tests: spies in place of the setups of every tile-triangle
+// member, each keeping the records it is handed and which entry took them,
 // and a render state over the tile fixture's context.
 #pragma once
 #include <new>
@@ -25,51 +25,54 @@ struct capture {
 
 inline std::vector<capture> captured;
 
-// Entry `slot` of table (kind, heightblend) = table / 2, table % 2: the
-// textured entries fog * 4 + shadow * 2 + translucent, then Gouraud 8 + fog.
-template <int table, int slot>
+// Entry `slot` of the table of member m: the textured entries
+// fog * 4 + shadow * 2 + translucent, then Gouraud 8 + fog.
+template <rastel::tilemode m, int slot>
 void spy(const rastel::trianglerecord& t) {
     const bool gouraud = slot >= 8;
-    captured.push_back({static_cast<rastel::tilekind>(table / 2), table % 2 != 0, gouraud,
-                        gouraud ? slot == 9 : (slot & 4) != 0, !gouraud && (slot & 2) != 0,
-                        !gouraud && (slot & 1) != 0, t});
+    captured.push_back({m.kind, m.heightblend, gouraud, gouraud ? slot == 9 : (slot & 4) != 0,
+                        !gouraud && (slot & 2) != 0, !gouraud && (slot & 1) != 0, t});
 }
 
-template <int table, size_t... slots>
-void installspies(rastel::tilesetups& s, std::index_sequence<slots...>) {
-    const rastel::trianglesetup entries[] = {&spy<table, static_cast<int>(slots)>...};
-    for (int fog = 0; fog < 2; ++fog) {
-        s.gouraud[fog] = entries[8 + fog];
-        for (int shadow = 0; shadow < 2; ++shadow)
-            for (int translucent = 0; translucent < 2; ++translucent)
-                s.textured[fog][shadow][translucent] = entries[fog * 4 + shadow * 2 + translucent];
+struct spymembers {
+    template <rastel::tilemode m, int... slots>
+    static constexpr rastel::tilesetups spies(std::integer_sequence<int, slots...>) {
+        const rastel::trianglesetup entries[] = {&spy<m, slots>...};
+        rastel::tilesetups s{};
+        for (int fog = 0; fog < 2; ++fog) {
+            s.gouraud[fog] = entries[8 + fog];
+            for (int shadow = 0; shadow < 2; ++shadow)
+                for (int translucent = 0; translucent < 2; ++translucent)
+                    s.textured[fog][shadow][translucent] = entries[fog * 4 + shadow * 2 + translucent];
+        }
+        return s;
     }
-}
+    template <rastel::tilemode m>
+    static constexpr rastel::tilesetups member() {
+        return spies<m>(std::make_integer_sequence<int, 10>{});
+    }
+};
 
-// Installs spies in all ten tables for its lifetime.
+inline constexpr rastel::tilesetupfamily spyfamily{rastel::membertable<rastel::tilemode, spymembers>};
+
+// Clears the captures before and after; given a render state, hands its tile
+// draws the spies while it lives.
 class spytables {
 public:
-    spytables() {
-        for (int t = 0; t < 10; ++t) saved[t] = table(t);
-        install(std::make_index_sequence<10>{});
+    spytables() { captured.clear(); }
+    explicit spytables(rastel::renderstate* s) : state(s) {
         captured.clear();
+        s->groundsetups = &spyfamily;
     }
     ~spytables() {
-        for (int t = 0; t < 10; ++t) table(t) = saved[t];
+        if (state != nullptr) state->groundsetups = nullptr;
         captured.clear();
     }
     spytables(const spytables&) = delete;
     spytables& operator=(const spytables&) = delete;
 
 private:
-    static rastel::tilesetups& table(int t) {
-        return rastel::tilesetupsfor(static_cast<rastel::tilekind>(t / 2), t % 2 != 0);
-    }
-    template <size_t... tables>
-    static void install(std::index_sequence<tables...>) {
-        (installspies<static_cast<int>(tables)>(table(static_cast<int>(tables)), std::make_index_sequence<10>{}), ...);
-    }
-    rastel::tilesetups saved[10];
+    rastel::renderstate* state = nullptr;
 };
 
 // A tile fixture with a render state of its context, a 64 x 64 viewport

@@ -84,7 +84,8 @@ protected:
         return t;
     }
     void draw(tilekind kind, bool heightblend, const tiletriangle& t) {
-        (tile->*choosetiletriangle(kind, heightblend))(*state, *g, 0, 0, t);
+        const tilemode mode{kind, heightblend};
+        (tile->*choosetiletriangle(mode))(*state, *g, 0, 0, t, groundtest::spyfamily.of(mode));
     }
     void draw(tilekind kind, bool heightblend) { draw(kind, heightblend, triangleof(kind)); }
 

@@ -162,8 +162,10 @@ protected:
         context->bindsprite(withcolour ? &coloursprite : nullptr, withdepth ? &depthbuffer : nullptr);
     }
     // mode: point lights 1, fog 2, height blend 4.
-    void draw(model& m, buffers b, const float* transform = identity, int mode = 0) {
-        choosefaceloop((mode & 1) != 0, (mode & 2) != 0, (mode & 4) != 0, b)(m, *state, transform);
+    void draw(model& m, buffers b, const float* transform = identity, int mode = 0,
+              const facesetupfamily& setups = memberfacesetups) {
+        const faceloopmode loop{(mode & 1) != 0, (mode & 2) != 0, (mode & 4) != 0, b};
+        choosefaceloop(loop)(m, *state, transform, setups.of(loop));
     }
     uint32_t pixel(int x, int y) { return colour.data()[y * size + x]; }
 };
@@ -434,7 +436,7 @@ TEST_F(billboardsfixture, DepthOnlyLoopLooksUpAndSetsTranslucency) {
     auto faceorder = [&] {
         capturingsetups capture;
         bind(true, true);
-        draw(*m, buffers::colourdepth);
+        draw(*m, buffers::colourdepth, identity, 0, capturefamily);
         std::vector<int> textured;
         for (const capturedcall& c : capturedcalls) textured.push_back(c.setup >= 2 ? 1 : 0);
         return textured;
@@ -446,7 +448,7 @@ TEST_F(billboardsfixture, DepthOnlyLoopLooksUpAndSetsTranslucency) {
     const std::vector<float> before(depths(), depths() + size * size);
     {
         capturingsetups faces;  // only the billboard could write depth now
-        draw(*m, buffers::depthonly);
+        draw(*m, buffers::depthonly, identity, 0, capturefamily);
     }
     EXPECT_EQ(0, std::memcmp(before.data(), depths(), before.size() * 4));
     EXPECT_EQ((std::vector<int32_t>{32, 32, 8, 4}),

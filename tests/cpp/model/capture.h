@@ -1,10 +1,12 @@
-// Replaces the setups of every face loop member with recorders, so a test
-// sees which setup each face reached and the record it was given.
+// Recorders in place of the setups of every face loop member, so a test
+// sees which setup each face reached and the record it was given. A test
+// hands a loop its member's entry of capturefamily, or hands the model draw
+// the whole family through the render state.
 #pragma once
-#include <array>
 #include <utility>
 #include <vector>
 
+#include "rastel/canvas/renderstate.h"
 #include "rastel/model/faceloops.h"
 
 namespace modeltest {
@@ -12,7 +14,7 @@ namespace modeltest {
 // Which setup: gouraud opaque 0, constant alpha 1; textured 2 + 2 x texel
 // kind + addressing (wrap 0, clamp 1); depth 12.
 struct capturedcall {
-    int member;  // point lights 1, fog 2, height blend 4, colour only 8; depth only 16, 17
+    rastel::faceloopmode member;  // a depth-only member's point lights and fog false
     int setup;
     rastel::trianglerecord t;
     // The tests' faces are placed one pixel further right per face number.
@@ -23,19 +25,44 @@ struct capturedcall {
 
 inline std::vector<capturedcall> capturedcalls;
 
-template <int member, int setup>
+template <rastel::faceloopmode member, int setup>
 void capturesetup(const rastel::trianglerecord& t) {
     capturedcalls.push_back({member, setup, t});
 }
 
+struct capturemembers {
+    static constexpr rastel::faceloopmode canonical(rastel::faceloopmode m) {
+        if (m.b == rastel::buffers::depthonly) m.pointlights = m.fog = false;
+        return m;
+    }
+    template <rastel::faceloopmode member, int... k>
+    static constexpr rastel::facesetups recorders(std::integer_sequence<int, k...>) {
+        rastel::facesetups s{};
+        s.gouraud[0] = &capturesetup<member, 0>;
+        s.gouraud[1] = &capturesetup<member, 1>;
+        ((s.textured[k / 2][k % 2] = &capturesetup<member, 2 + k>), ...);
+        s.depth = &capturesetup<member, 12>;
+        return s;
+    }
+    template <rastel::faceloopmode m>
+    static constexpr rastel::facesetups member() {
+        return recorders<canonical(m)>(std::make_integer_sequence<int, 10>{});
+    }
+};
+
+inline constexpr rastel::facesetupfamily capturefamily{rastel::membertable<rastel::faceloopmode, capturemembers>};
+
+// Clears the captured calls; given a render state, hands its model draws the
+// recorders while it lives.
 class capturingsetups {
 public:
-    capturingsetups() {
+    capturingsetups() { capturedcalls.clear(); }
+    explicit capturingsetups(rastel::renderstate& s) : state(&s) {
         capturedcalls.clear();
-        install(std::make_integer_sequence<int, 18>{});
+        s.modelsetups = &capturefamily;
     }
     ~capturingsetups() {
-        for (int member = 0; member < 18; ++member) table(member) = saved[member];
+        if (state != nullptr) state->modelsetups = nullptr;
     }
     capturingsetups(const capturingsetups&) = delete;
     capturingsetups& operator=(const capturingsetups&) = delete;
@@ -47,30 +74,7 @@ public:
     }
 
 private:
-    static rastel::facesetups& table(int member) {
-        using rastel::buffers;
-        if (member >= 16) return rastel::facesetupsfor(false, false, member == 17, buffers::depthonly);
-        return rastel::facesetupsfor((member & 1) != 0, (member & 2) != 0, (member & 4) != 0,
-                                     (member & 8) != 0 ? buffers::colouronly : buffers::colourdepth);
-    }
-    template <int member, int... k>
-    static void filltextured(rastel::facesetups& s, std::integer_sequence<int, k...>) {
-        ((s.textured[k / 2][k % 2] = &capturesetup<member, 2 + k>), ...);
-    }
-    template <int member>
-    void installone() {
-        rastel::facesetups& s = table(member);
-        saved[member] = s;
-        s.gouraud[0] = &capturesetup<member, 0>;
-        s.gouraud[1] = &capturesetup<member, 1>;
-        filltextured<member>(s, std::make_integer_sequence<int, 10>{});
-        s.depth = &capturesetup<member, 12>;
-    }
-    template <int... member>
-    void install(std::integer_sequence<int, member...>) {
-        (installone<member>(), ...);
-    }
-    std::array<rastel::facesetups, 18> saved;
+    rastel::renderstate* state = nullptr;
 };
 
 }  // namespace modeltest

@@ -34,8 +34,10 @@ protected:
         s.face(base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
                static_cast<uint32_t>(s.a.size()));
     }
+    // Through the member's recorders.
     void draw(ownedmodel& m, bool pointlights, bool fog, bool heightblend, buffers b) {
-        choosefaceloop(pointlights, fog, heightblend, b)(*m.m, *state, identity);
+        const faceloopmode mode{pointlights, fog, heightblend, b};
+        choosefaceloop(mode)(*m.m, *state, identity, capturefamily.of(mode));
     }
     std::vector<uint32_t> texels = std::vector<uint32_t>(128 * 128, 0xFF808080);
 };

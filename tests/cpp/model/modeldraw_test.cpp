@@ -60,7 +60,7 @@ TEST_F(modeldraw, NothingHappensWithoutFacesOrBuffers) {
     alignas(16) float t[16];
     translation(t, 0, 0, 0);
     int32_t extent[6] = {7, 7, 7, 7, 7, 7};
-    capturingsetups capture;
+    capturingsetups capture(*state);
     modelspec empty;
     ownedmodel none(empty);
     drawmodel(*none.m, *state, t, extent);
@@ -101,7 +101,7 @@ TEST_F(modeldraw, CapsuleCull) {
         bounds(*m.m, 10, 0, 20);
         int32_t extent[6] = {7, 7, 7, 7, 7, 7};
         drawnmodels = 0;
-        capturingsetups capture;
+        capturingsetups capture(*state);
         drawmodel(*m.m, *state, t, extent);
         EXPECT_EQ(r.drawn ? 1 : 0, drawnmodels) << r.what;
         EXPECT_EQ(r.drawn ? 1 : 7, extent[5]) << r.what;
@@ -160,21 +160,21 @@ TEST_F(modeldraw, ChoosesOneOfEighteenLoops) {
         float fogdistance, fogstart;
         bool heightblend;
         buffers bound;
-        int member;  // point lights 1, fog 2, height blend 4, colour only 8; depth only 16, 17
+        bool litmember, foggedmember;  // the member's point lights and fog
     } rows[] = {
-        {false, 0, 0, 1, false, buffers::colourdepth, 0},
-        {true, 2, 0, 1, false, buffers::colourdepth, 1},
-        {true, 0, 0, 1, false, buffers::colourdepth, 0},    // flag without lights
-        {false, 3, 0, 1, false, buffers::colourdepth, 0},   // lights without the flag
-        {true, -1, 0, 1, false, buffers::colourdepth, 0},   // a negative count
-        {false, 0, 255, 0.4f, false, buffers::colourdepth, 2},
-        {false, 0, 255, 0.7f, false, buffers::colourdepth, 0},  // both ends before the fog
-        {false, 0, 0, 0.4f, false, buffers::colourdepth, 0},    // fog distance 0
-        {false, 0, 0, 1, true, buffers::colourdepth, 4},
-        {true, 1, 255, 0.4f, true, buffers::colouronly, 15},
-        {false, 0, 0, 1, false, buffers::colouronly, 8},
-        {true, 1, 255, 0.4f, false, buffers::depthonly, 16},  // lights and fog do not matter
-        {true, 1, 255, 0.4f, true, buffers::depthonly, 17},
+        {false, 0, 0, 1, false, buffers::colourdepth, false, false},
+        {true, 2, 0, 1, false, buffers::colourdepth, true, false},
+        {true, 0, 0, 1, false, buffers::colourdepth, false, false},    // flag without lights
+        {false, 3, 0, 1, false, buffers::colourdepth, false, false},   // lights without the flag
+        {true, -1, 0, 1, false, buffers::colourdepth, false, false},   // a negative count
+        {false, 0, 255, 0.4f, false, buffers::colourdepth, false, true},
+        {false, 0, 255, 0.7f, false, buffers::colourdepth, false, false},  // both ends before the fog
+        {false, 0, 0, 0.4f, false, buffers::colourdepth, false, false},    // fog distance 0
+        {false, 0, 0, 1, true, buffers::colourdepth, false, false},
+        {true, 1, 255, 0.4f, true, buffers::colouronly, true, true},
+        {false, 0, 0, 1, false, buffers::colouronly, false, false},
+        {true, 1, 255, 0.4f, false, buffers::depthonly, false, false},  // lights and fog do not matter
+        {true, 1, 255, 0.4f, true, buffers::depthonly, false, false},
     };
     for (const row& r : rows) {
         modelspec s = oneface();
@@ -189,10 +189,15 @@ TEST_F(modeldraw, ChoosesOneOfEighteenLoops) {
         currentdepthbuffer = r.bound != buffers::colouronly ? depth.data() : nullptr;
         alignas(16) float t[16];
         translation(t, 0, 0, 20);  // the axis ends at depth 0.5 + 20 / 128
-        capturingsetups capture;
+        capturingsetups capture(*state);
         drawmodel(*m.m, *state, t, nullptr);
-        ASSERT_EQ(1u, capturedcalls.size()) << r.member;
-        EXPECT_EQ(r.member, capturedcalls[0].member);
+        const int row = static_cast<int>(&r - rows);
+        ASSERT_EQ(1u, capturedcalls.size()) << "row " << row;
+        const faceloopmode& member = capturedcalls[0].member;
+        EXPECT_EQ(r.litmember, member.pointlights) << "row " << row;
+        EXPECT_EQ(r.foggedmember, member.fog) << "row " << row;
+        EXPECT_EQ(r.heightblend, member.heightblend) << "row " << row;
+        EXPECT_EQ(r.bound, member.b) << "row " << row;
     }
 }
 

@@ -353,7 +353,8 @@ TEST_F(referencefaceloops, EveryMemberMatchesTheReferenceOnRandomModels) {
             target.reset();
             target.bind(withcolour, withdepth);
             setviewport(viewport);
-            choosefaceloop(id.pointlights, id.fog, id.heightblend, id.b)(*m.m, *state, transform);
+            const faceloopmode mode{id.pointlights, id.fog, id.heightblend, id.b};
+            choosefaceloop(mode)(*m.m, *state, transform, memberfacesetups.of(mode));
 
             rasterref::fog fog;
             fog.start = fogstart;

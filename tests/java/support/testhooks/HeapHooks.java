@@ -2,7 +2,7 @@ package testhooks;
 
 /** A native of a test-only library: how much the process's heap holds. */
 public final class HeapHooks {
-    static { System.load(System.getProperty("project.build") + "/tests/java/support/libheaptesthooks.so"); }
+    static { System.load(System.getProperty("project.build") + "/tests/java/support/libsupporttesthooks.so"); }
 
     private HeapHooks() {}
 

@@ -2,7 +2,7 @@ package testhooks;
 
 /** Makes grounds of empty tiles and reads their point lights back. */
 public final class GroundLightHooks {
-    static { System.load(System.getProperty("project.build") + "/tests/java/groundlight/libgroundlighttesthooks.so"); }
+    static { System.load(System.getProperty("project.build") + "/tests/java/ground/libgroundtesthooks.so"); }
 
     private GroundLightHooks() {}
 

@@ -2,7 +2,7 @@ package testhooks;
 
 /** Natives of the test-only library that drive the renderer's JNI frame and pins. */
 public final class RastelHooks {
-    static { System.load(System.getProperty("project.build") + "/tests/java/rastel/librasteltesthooks.so"); }
+    static { System.load(System.getProperty("project.build") + "/tests/java/jni/libjnitesthooks.so"); }
 
     private RastelHooks() {}
 

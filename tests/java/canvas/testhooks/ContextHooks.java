@@ -6,7 +6,7 @@ package testhooks;
  * links between render states and contexts.
  */
 public final class ContextHooks {
-    static { System.load(System.getProperty("project.build") + "/tests/java/context/libcontexttesthooks.so"); }
+    static { System.load(System.getProperty("project.build") + "/tests/java/canvas/libcanvastesthooks.so"); }
 
     private ContextHooks() {}
 

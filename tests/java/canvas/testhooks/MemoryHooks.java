@@ -6,7 +6,7 @@ package testhooks;
  * allocatedmemory, freed with free().
  */
 public final class MemoryHooks {
-    static { System.load(System.getProperty("project.build") + "/tests/java/memory/libmemorytesthooks.so"); }
+    static { System.load(System.getProperty("project.build") + "/tests/java/canvas/libcanvastesthooks.so"); }
 
     private MemoryHooks() {}
 

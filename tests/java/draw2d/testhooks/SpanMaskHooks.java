@@ -2,7 +2,7 @@ package testhooks;
 
 /** Natives of a test-only library that read a span mask by its native address. */
 public final class SpanMaskHooks {
-    static { System.load(System.getProperty("project.build") + "/tests/java/spanmask/libspanmasktesthooks.so"); }
+    static { System.load(System.getProperty("project.build") + "/tests/java/draw2d/libdraw2dtesthooks.so"); }
 
     private SpanMaskHooks() {}
 

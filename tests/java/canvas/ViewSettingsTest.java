@@ -82,7 +82,15 @@ class ViewSettingsTest {
         assertEquals(pool.nativeid, ViewHooks.pool(context.nativeid));
         assertThrows(NullPointerException.class, () -> context.fa(null));
         assertEquals(pool.nativeid, ViewHooks.pool(context.nativeid), "unchanged by a null pool");
-        assertTrue(context.XA() >= 0);
+        // Compared with itself: blocks the memory hooks allocate are counted
+        // by their own copy of the pool code, so after their tests this
+        // library's sum alone may be anything.
+        int before = context.XA();
+        ua mask = new ua();
+        mask.R(0, pool, 6, 2, new int[] {2, 0}, new int[] {3, 5});
+        assertTrue(context.XA() > before, "the mask's block is counted");
+        mask.o(0);
+        assertEquals(before, context.XA(), "and no longer once freed");
         pool.o(0);
     }
 

@@ -9,11 +9,11 @@ import org.junit.jupiter.api.function.Executable;
  * The line and fill natives of ia (T, HA, B, k, r, Z, S, EA) drawing into a
  * bound canvas, read back through ia.Y; expectations worked out by hand.
  */
-class Shapes2dNativesTest extends BoundCanvasTest {
+class LinesAndFillsTest extends BoundCanvasTest {
     static final int W = 16, H = 12;
     fa pool;
 
-    Shapes2dNativesTest() {
+    LinesAndFillsTest() {
         super(W, H);
     }
 

@@ -2,7 +2,7 @@ package testhooks;
 
 /** Reads the camera and lighting settings of a render context record. */
 public final class ViewHooks {
-    static { System.load(System.getProperty("project.build") + "/tests/java/view/libviewtesthooks.so"); }
+    static { System.load(System.getProperty("project.build") + "/tests/java/canvas/libcanvastesthooks.so"); }
 
     private ViewHooks() {}
 
