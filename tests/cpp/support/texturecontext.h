@@ -1,9 +1,9 @@
 // A current render context with a texture cache, outside a JVM: the context
 // is made without Java (its callbacks ask nobody, so a miss finds nothing)
-// unless a test gives it a fake Java side, and the cache over the fake VM of the texture-cache tests. Textures are
-// loaded straight into the cache and looked up once, as Java loads from
-// inside a callback and the lookup that asked then touches the entry (a load
-// takes the least recently used entry).
+// unless a test gives it a fake Java side, and the cache over the fake VM of
+// the texture-cache tests. Textures are loaded straight into the cache and
+// looked up once, as Java loads from inside a callback and the lookup that
+// asked then touches the entry (a load takes the least recently used entry).
 #pragma once
 #include <cstring>
 #include <new>
