@@ -2,9 +2,12 @@
 // state's screen vertices (height-blend displacement, the sign of clip
 // depth), the tile colour in height-blend mode, and what refuses to draw.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "rastel/util/memorymanager/memorymanager.h"
+#include "support/arenamover.h"
+#include "support/callingjava.h"
 #include "support/nativethrow.h"
 #include "tests/cpp/raster/rasterfixture.h"
 #include "tilespy.h"
@@ -71,6 +74,13 @@ protected:
 
     rastertest::alignedbuffer<uint32_t> colour{64 * 64};
     rastertest::alignedbuffer<float> depth{64 * 64};
+};
+
+// A context whose texture requests reach `java`.
+class tiledrawcallingjava : public tiledraw {
+protected:
+    tiledrawcallingjava() { javaside = &java; }
+    callingjava java;
 };
 
 // Only colour with depth draws through the triangle members; depth alone
@@ -243,3 +253,71 @@ TEST_F(tiledraw, MoreVerticesThanTheWorkAreaDrawNothing) {
 }
 
 }  // namespace
+
+// Java may move the tile's and the ground's blocks while a triangle waits on a
+// texture request: every triangle after it reaches its setup as in a draw in
+// which nothing moved.
+TEST_F(tiledrawcallingjava, BlocksMovedInATextureRequestAreReadWhereTheyNowAre) {
+    flat(1, 1);
+    // One triangle of each kind over corners of its own; every texture is
+    // one that only Java supplies.
+    const int32_t ids[5][3] = {{21, 22, 23}, {24, 25, 26}, {27, 27, 27}, {28, 28, 28}, {-1, -1, -1}};
+    const int32_t sizes[5] = {256, 128, 64, 128, 128};
+    tiledata d;
+    for (int32_t i = 0; i < 5; ++i) {
+        const int32_t xs[3] = {20 * i, 20 * i + 16, 20 * i + 16}, zs[3] = {0, 0, 100};
+        for (int k = 0; k < 3; ++k) {
+            d.xs.push_back(xs[k]);
+            d.zs.push_back(zs[k]);
+            d.colours.push_back(0x1234 + 0x321 * i);
+            d.textures.push_back(ids[i][k]);
+            d.texturesizes.push_back(sizes[i]);
+        }
+    }
+    complexground& tile = build(0, 0, d);
+    java.requests = 0;  // the build asked for descriptions
+    java.texturerequest = [&](int16_t id) {
+        const std::vector<uint32_t> texels(texturesize * texturesize, 0xFF000000u | static_cast<uint32_t>(id));
+        int32_t values[texturedescriptionvalues];
+        texturedescription{}.fill(values);
+        textures->cache().settexture(id, texels.data(), values);
+        const void* before = tile.vertices.data;
+        moveeveryblock(*arena);
+        EXPECT_NE(before, tile.vertices.data);
+        return true;
+    };
+    bind(true, true);
+    groundtest::spytables spies(state);
+    tile.draw(state, *g, 0, 0);
+    const std::vector<groundtest::capture> moved = captured;
+    EXPECT_EQ(8, java.requests);
+    captured.clear();
+    const uint64_t changes = addresschanges;
+    tile.draw(state, *g, 0, 0);  // every texture held now
+    EXPECT_EQ(changes, addresschanges);
+    EXPECT_EQ(8, java.requests);
+
+    ASSERT_EQ(5u, captured.size());
+    ASSERT_EQ(5u, moved.size());
+    for (size_t i = 0; i < moved.size(); ++i) {
+        const groundtest::capture &a = moved[i], &b = captured[i];
+        const tilekind kind = b.kind;
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        EXPECT_EQ(static_cast<tilekind>(i), kind);
+        EXPECT_EQ(kind == kinduntextured, b.gouraud);
+        EXPECT_TRUE(a.kind == b.kind && a.gouraud == b.gouraud && a.fog == b.fog && a.shadow == b.shadow &&
+                    a.translucent == b.translucent);
+        EXPECT_EQ(0, std::memcmp(b.record.vertices, a.record.vertices, sizeof a.record.vertices));
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(0, std::memcmp(b.record.colours[k].word, a.record.colours[k].word, 8));
+        if (b.gouraud) continue;
+        EXPECT_EQ(0, std::memcmp(b.record.texcoords, a.record.texcoords, sizeof a.record.texcoords));
+        const size_t scales = static_cast<size_t>(texturescalesper(kind)) * sizeof(f32x4);
+        EXPECT_EQ(0, std::memcmp(b.record.mapscales, a.record.mapscales, scales));
+        EXPECT_EQ(0, std::memcmp(b.record.mapoffsets, a.record.mapoffsets, scales));
+        EXPECT_EQ(b.record.texels, a.record.texels);
+        if (textureidsper(kind) == 3) {
+            EXPECT_EQ(b.record.texels2, a.record.texels2);
+            EXPECT_EQ(b.record.texels3, a.record.texels3);
+        }
+    }
+}

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         startingtotal = rastel::totalallocated;
         startingtiles = rastel::livetiles;
-        textures = std::make_unique<texturecontext>();
+        textures = std::make_unique<texturecontext>(javaside);
         arena = std::make_unique<rastel::memorymanager>(1u << 20);
     }
     void TearDown() override {
@@ -96,6 +96,8 @@ protected:
         arena = std::make_unique<rastel::memorymanager>(capacity);
     }
 
+    // The context's Java side, when a test sets one before SetUp.
+    fakejni* javaside = nullptr;
     std::unique_ptr<texturecontext> textures;
     std::unique_ptr<rastel::heapstoragescope> nogrowth;
     std::unique_ptr<rastel::memorymanager> arena;

@@ -93,11 +93,16 @@ struct ownedmodel {
 class drawfixture : public ::testing::Test {
 protected:
     fakejni java;
+    // The context's Java side, when a test sets one before SetUp; none: its
+    // callbacks ask nobody.
+    fakejni* javaside = nullptr;
     rendercontext* context = nullptr;
     renderstate* state = nullptr;
 
     void SetUp() override {
-        context = new (platform::alignedalloc(sizeof(rendercontext), 16)) rendercontext(nullptr, nullptr, nullptr);
+        context = new (platform::alignedalloc(sizeof(rendercontext), 16))
+            rendercontext(javaside != nullptr ? javaside->jnienv() : nullptr,
+                          javaside != nullptr ? javaside->object() : nullptr, nullptr);
         currentcontext = context;
         context->textures = createtexturecache(java.jnienv(), java.object());
         state = new (platform::alignedalloc(sizeof(renderstate), 16)) renderstate(context);

@@ -3,10 +3,13 @@
 // height-blend drop, texel modes, addressing and scroll offsets.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "capture.h"
 #include "drawfixture.h"
+#include "support/arenamover.h"
+#include "support/callingjava.h"
 
 using namespace rastel;
 using namespace modeltest;
@@ -40,6 +43,13 @@ protected:
         choosefaceloop(mode)(*m.m, *state, identity, capturefamily.of(mode));
     }
     std::vector<uint32_t> texels = std::vector<uint32_t>(128 * 128, 0xFF808080);
+};
+
+// A context whose texture requests reach `java`.
+class faceloopscallingjava : public faceloops {
+protected:
+    faceloopscallingjava() { javaside = &java; }
+    callingjava java;
 };
 
 }  // namespace
@@ -199,5 +209,64 @@ TEST_F(faceloops, ScrollOffsetsAndAddressingFollowTheSlot) {
         EXPECT_EQ(uv.lane[0], uv.lane[2]);
         EXPECT_EQ(uv.lane[1], uv.lane[3]);
         EXPECT_EQ(10.0f * k, capturedcalls[0].t.texcoords[k].lane[0]);
+    }
+}
+
+// Java may move the model's blocks while the loop waits on a texture request:
+// every face after it reaches its setup as in a draw in which nothing moved.
+TEST_F(faceloopscallingjava, BlocksMovedInATextureRequestAreReadWhereTheyNowAre) {
+    context->sundirection[0] = 0.6f;
+    context->sundirection[1] = -0.8f;
+    for (uint8_t& c : context->suncolour) c = 255;
+    // Faces 0-3 textured, each by a texture only Java supplies; smooth and
+    // flat faces, some translucent, so every array is read after a request.
+    modelspec s;
+    for (int f = 0; f < 6; ++f) {
+        frontface(s);
+        s.types.push_back(static_cast<uint8_t>(f % 2));
+        s.alphas.push_back(f % 3 == 2 ? 100 : 0);
+        s.facenormals.push_back(float4(0.1f * f, 0.5f, 0.8f, 0));
+    }
+    for (size_t v = 0; v < s.positions.size(); ++v) s.normals.push_back(float4(0.05f * v, 0.7f, 0.7f, 0));
+    s.textureids = {30, 31, 32, 33};
+    for (int k = 0; k < 3; ++k)
+        for (int f = 0; f < 4; ++f) s.coords[k].insert(s.coords[k].end(), {f + 0.25f * k, 10 + f + 0.5f * k});
+    s.translucency = true;
+    ownedmodel m(s);
+    java.texturerequest = [&](int16_t id) {
+        int32_t values[texturedescriptionvalues] = {};
+        values[1] = id % 2;  // opaque or colour key
+        context->textures->settexture(id, texels.data(), values);
+        const void* before = m.m->facea.data;
+        moveeveryblock(m.arena);
+        EXPECT_NE(before, m.m->facea.data);
+        return true;
+    };
+
+    capturingsetups capture;
+    draw(m, false, false, false, buffers::colourdepth);
+    const std::vector<capturedcall> moved = capturedcalls;
+    EXPECT_EQ(4, java.requests);
+    capturedcalls.clear();
+    const uint64_t changes = addresschanges;
+    draw(m, false, false, false, buffers::colourdepth);  // every texture held now
+    EXPECT_EQ(changes, addresschanges);
+    EXPECT_EQ(4, java.requests);
+
+    ASSERT_EQ((std::vector<int>{0, 1, 3, 4, 2, 5}), capture.faces());
+    ASSERT_EQ(capturedcalls.size(), moved.size());
+    for (size_t i = 0; i < moved.size(); ++i) {
+        const capturedcall &a = moved[i], &b = capturedcalls[i];
+        SCOPED_TRACE("face " + std::to_string(b.face()));
+        EXPECT_EQ(b.setup, a.setup);
+        EXPECT_EQ(0, std::memcmp(b.t.vertices, a.t.vertices, sizeof a.t.vertices));
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(0, std::memcmp(b.t.colours[k].word, a.t.colours[k].word, 8));
+        if (s.alphas[b.face()] != 0) {
+            EXPECT_EQ(b.t.constalpha, a.t.constalpha);
+        }
+        if (b.setup >= 2) {
+            EXPECT_EQ(0, std::memcmp(b.t.texcoords, a.t.texcoords, sizeof a.t.texcoords));
+            EXPECT_EQ(b.t.texels, a.t.texels);
+        }
     }
 }

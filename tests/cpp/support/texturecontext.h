@@ -1,9 +1,9 @@
 // A current render context with a texture cache, outside a JVM: the context
 // is made without Java (its callbacks ask nobody, so a miss finds nothing)
-// and the cache over the fake VM of the texture-cache tests. Textures are
-// loaded straight into the cache and looked up once, as Java loads from
-// inside a callback and the lookup that asked then touches the entry (a load
-// takes the least recently used entry).
+// unless a test gives it a fake Java side, and the cache over the fake VM of
+// the texture-cache tests. Textures are loaded straight into the cache and
+// looked up once, as Java loads from inside a callback and the lookup that
+// asked then touches the entry (a load takes the least recently used entry).
 #pragma once
 #include <cstring>
 #include <new>
@@ -28,9 +28,12 @@ struct texturedescription {
 
 class texturecontext {
 public:
-    texturecontext() {
+    // Given a Java side, the context's callbacks go to it (it must outlive
+    // the context).
+    explicit texturecontext(fakejni* javaside = nullptr) {
         void* storage = platform::alignedalloc(sizeof(rastel::rendercontext), alignof(rastel::rendercontext));
-        context = new (storage) rastel::rendercontext(nullptr, nullptr, nullptr);
+        context = new (storage) rastel::rendercontext(javaside != nullptr ? javaside->jnienv() : nullptr,
+                                                      javaside != nullptr ? javaside->object() : nullptr, nullptr);
         context->textures = rastel::createtexturecache(java.jnienv(), java.object());
         rastel::currentcontext = context;
     }
