@@ -6,24 +6,20 @@
 
 #include <cstdint>
 
+#include "rastel/canvas/wordgroups.h"
+
 namespace rastel {
 
 // Single-element stores up to the first 16-byte boundary (never more than
-// the run), then aligned 64-byte blocks, then 16-byte groups, then single
-// elements.
+// the run), then aligned 16-byte groups (64 bytes a turn while they last),
+// then single elements.
 inline void fillrun(uint32_t* run, int64_t count, uint32_t value) {
     int64_t i = 0;
     for (; i < count && (reinterpret_cast<uintptr_t>(run + i) & 15) != 0; ++i) run[i] = value;
     const __m128i four = _mm_set1_epi32(int(value));
-    for (; i + 16 <= count; i += 16) {
-        __m128i* block = reinterpret_cast<__m128i*>(run + i);
-        _mm_store_si128(block, four);
-        _mm_store_si128(block + 1, four);
-        _mm_store_si128(block + 2, four);
-        _mm_store_si128(block + 3, four);
-    }
-    for (; i + 4 <= count; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(run + i), four);
-    for (; i < count; ++i) run[i] = value;
+    walkwordgroups(
+        i, count, [&](int64_t k) { _mm_store_si128(reinterpret_cast<__m128i*>(run + k), four); },
+        [&](int64_t k) { run[k] = value; });
 }
 
 }  // namespace rastel

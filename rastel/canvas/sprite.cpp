@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "rastel/canvas/rendercontext.h"
+#include "rastel/canvas/wordgroups.h"
 
 namespace rastel {
 
@@ -20,15 +21,7 @@ void opaquerun(uint32_t* to, const uint32_t* from, int64_t count) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
                          _mm_andnot_si128(_mm_cmpeq_epi32(v, zero), _mm_or_si128(v, alpha)));
     };
-    int64_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        four(i);
-        four(i + 4);
-        four(i + 8);
-        four(i + 12);
-    }
-    for (; i + 4 <= count; i += 4) four(i);
-    for (; i < count; ++i) to[i] = opaqueword(from[i]);
+    walkwordgroups(0, count, four, [&](int64_t i) { to[i] = opaqueword(from[i]); });
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "rastel/canvas/wordgroups.h"
+
 namespace rastel {
 
 // destination[i] = source[i] for i from 0 up to count - 1. Each group of four
@@ -32,14 +34,7 @@ inline void copywords(uint32_t* destination, const uint32_t* source, int64_t cou
     };
     int64_t i = 0;
     for (; i < count && (reinterpret_cast<uintptr_t>(destination + i) & 15) != 0; ++i) one(i);
-    for (; i + 16 <= count; i += 16) {
-        four(i);
-        four(i + 4);
-        four(i + 8);
-        four(i + 12);
-    }
-    for (; i + 4 <= count; i += 4) four(i);
-    for (; i < count; ++i) one(i);
+    walkwordgroups(i, count, four, one);
 }
 
 }  // namespace rastel

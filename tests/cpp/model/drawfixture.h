@@ -117,6 +117,14 @@ protected:
         currentdepthbuffer = nullptr;
     }
 
+    // Screen x = 32 + world x, y = 32 + world y, depth 0.5 + z / 128, on a
+    // 64 x 64 viewport.
+    void screenview() {
+        const float vp[16] = {1 / 32.0f, 0, 0, 0, 0, 1 / 32.0f, 0, 0, 0, 0, 1 / 64.0f, 0, 0, 0, 0, 1};
+        std::memcpy(context->viewprojection, vp, sizeof vp);
+        setviewport({0, 0, 64, 64, 0.0f, 1.0f});
+    }
+
     // Loads a texture of the given texels (128 x 128, row by row) with a kind,
     // wrap flags, type and scroll speed; returns its slot.
     textureslot* loadtexture(int16_t id, const std::vector<uint32_t>& texels, int kind, bool wrap, int type = 0) {

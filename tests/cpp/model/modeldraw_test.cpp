@@ -20,11 +20,8 @@ class modeldraw : public drawfixture {
 protected:
     void SetUp() override {
         drawfixture::SetUp();
-        // Screen x = 32 + world x, y = 32 + world y, depth 0.5 + z / 128.
-        const float vp[16] = {1 / 32.0f, 0, 0, 0, 0, 1 / 32.0f, 0, 0, 0, 0, 1 / 64.0f, 0, 0, 0, 0, 1};
-        std::memcpy(context->viewprojection, vp, sizeof vp);
+        screenview();
         for (float4& plane : context->frustumplanes) plane = float4(0, 0, 0, 1e6f);  // nothing culls
-        setviewport({0, 0, 64, 64, 0.0f, 1.0f});
         colour.assign(64 * 64, 0);
         depth.assign(64 * 64, emptydepth);
         currentcolourbuffer = colour.data();

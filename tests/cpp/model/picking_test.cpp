@@ -17,10 +17,7 @@ class picking : public drawfixture {
 protected:
     void SetUp() override {
         drawfixture::SetUp();
-        // Screen x = 32 + x, y = 32 + y, depth 0.5 + z / 128.
-        const float vp[16] = {1 / 32.0f, 0, 0, 0, 0, 1 / 32.0f, 0, 0, 0, 0, 1 / 64.0f, 0, 0, 0, 0, 1};
-        std::memcpy(context->viewprojection, vp, sizeof vp);
-        setviewport({0, 0, 64, 64, 0.0f, 1.0f});
+        screenview();
     }
     // One face with corners on the screen at (27, 27), (27, 37), (37, 27).
     static modelspec oneface(float cz = 0.0f) {
