@@ -9,6 +9,7 @@
 #include "rastel/util/simd/float4.h"
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/raster/depthtriangle.h"
+#include "rastel/util/memorymanager/poolstorage.h"
 
 namespace rastel {
 
@@ -46,6 +47,9 @@ struct alignas(16) renderstate : renderstatelink {
     // benchmarks point them at const tables of their own that capture.
     const facesetupfamily* modelsetups = nullptr;
     const tilesetupfamily* groundsetups = nullptr;
+    // In no pool, so its storage stays empty: the record counts the natives
+    // drawing with the state, which Java called back meanwhile may not destroy.
+    pooluse pool;
 };
 
 // float4 elements keep screenvertices 16-byte aligned, and blendheights

@@ -53,13 +53,13 @@ T* getnativeid(JNIEnv* env, jobject object) {
 }
 
 // As getnativeid, but a Java object with no native object bound (never made,
-// or destroyed) also raises NullPointerException. An object built in a pool
-// must still have its data, and is held in use (needsdata).
+// or destroyed) also raises NullPointerException. An object built in a pool,
+// or a pool, must still have its data, and is held in use (needsdata).
 template <class javaclass, class T>
 T& requirenativeid(JNIEnv* env, jobject object) {
     T* bound = getnativeid<javaclass, T>(env, object);
     if (bound == nullptr) throw new NullPointerException();
-    if constexpr (pooledobject<T>) needsdata(*bound);
+    if constexpr (heldbynatives<T>) needsdata(*bound);
     return *bound;
 }
 
@@ -98,12 +98,13 @@ void destroyandunbind(JNIEnv* env, jobject self, T* bound) {
 }
 
 // A handle that Java passes as a long argument; 0 raises NullPointerException.
-// An object built in a pool is looked up as by requirenativeid.
+// An object built in a pool, or a render state, is looked up as by
+// requirenativeid.
 template <class T>
 T& requirehandle(jlong handle) {
     T* object = longtopointer<T>(handle);
     if (object == nullptr) throw new NullPointerException();
-    if constexpr (pooledobject<T>) needsdata(*object);
+    if constexpr (heldbynatives<T>) needsdata(*object);
     return *object;
 }
 

@@ -10,17 +10,22 @@ __thread JNIEnv* pinenv = nullptr;
 __thread nativescope* innermostscope = nullptr;
 
 void nativescope::hold(const pooluse& use) {
-    ALWAYS_ASSERT(inusecount < maxinuse);
-    inuse[inusecount++] = {&use, use.storage};
+    hold(use.storage);
+    inuse[inusecount - 1].use = &use;
     ++use.natives;
-    if (use.storage.get() != nullptr) ++use.storage->inuse;
+}
+
+void nativescope::hold(const storageref& storage) {
+    ALWAYS_ASSERT(inusecount < maxinuse);
+    inuse[inusecount++] = {nullptr, storage};
+    if (storage.get() != nullptr) ++storage->inuse;
 }
 
 // The objects cannot have gone meanwhile: destroying one that is in use is
 // refused (objectinuse.h).
 void nativescope::letgo() {
     for (int32_t i = 0; i < inusecount; ++i) {
-        --inuse[i].use->natives;
+        if (inuse[i].use != nullptr) --inuse[i].use->natives;
         if (inuse[i].storage.get() != nullptr) --inuse[i].storage->inuse;
         inuse[i].storage = storageref();
     }

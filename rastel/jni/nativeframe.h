@@ -9,10 +9,10 @@
 // declared in the body (array pins, partly built objects) are unwound before
 // any JNI call of the error path. The native then returns the zero value.
 //
-// Objects whose arrays live in a memory pool are looked up through
-// needsdata (objectinuse.h), which marks them in use by the innermost frame
-// until it returns: Java called back meanwhile cannot destroy them or let
-// their pool's storage go.
+// Objects whose arrays live in a memory pool, render states and the pools
+// natives build in are looked up through needsdata (objectinuse.h), which
+// marks them in use by the innermost frame until it returns: Java called back
+// meanwhile cannot destroy them or let a pool's storage go.
 //
 // While the body runs, the drawing code's floating point is in force
 // (flush-to-zero, denormals-are-zero) and this thread counts as inside the
@@ -76,6 +76,8 @@ public:
     // Counts the object as used by this native until it returns. A native
     // looks up a few objects at most (a copy's source, target and spare).
     void hold(const pooluse& use);
+    // Counts a memory pool the native allocates from as in use.
+    void hold(const storageref& storage);
 
 private:
     void letgo();
@@ -88,7 +90,7 @@ private:
     int32_t inusecount = 0;
     // The storage as it was when held: a copy may give the object another.
     struct heldobject {
-        const pooluse* use;
+        const pooluse* use;  // null for a pool held alone
         storageref storage;
     } inuse[maxinuse];
 };

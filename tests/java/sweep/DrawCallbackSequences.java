@@ -23,6 +23,7 @@ public final class DrawCallbackSequences extends SweepSequences {
     interface Scene {
         ia context();
         c canvas();
+        sa state();
         void draw();
         void close();
     }
@@ -161,6 +162,7 @@ public final class DrawCallbackSequences extends SweepSequences {
 
         public ia context() { return context; }
         public c canvas() { return canvas; }
+        public sa state() { return state; }
         public void draw() { sa.fa(state.nativeid, model.nativeid, IDENTITY, null, 0); }
 
         public void close() {
@@ -193,6 +195,7 @@ public final class DrawCallbackSequences extends SweepSequences {
 
         public ia context() { return scene.context; }
         public c canvas() { return scene.canvas; }
+        public sa state() { return scene.state; }
 
         public void draw() {
             if (map) sa.oa(scene.state.nativeid, ground.nativeid, 0, 0, 2048, 0, 0, 4, 4, GroundScene.allVisible(4, 4));

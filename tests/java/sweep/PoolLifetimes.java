@@ -22,6 +22,7 @@ import java.util.SplittableRandom;
 public final class PoolLifetimes {
     static final String RELEASED = "memory pool was released";
     static final String IN_USE = "object is in use by a native in progress";
+    static final String POOL_IN_USE = "memory pool is in use by a native in progress";
     /** Random calls per native on stale objects. */
     static final int CALLS = 6;
     /** The natives that destroy or (re)build their receiver: a released pool does not stop them. */
@@ -53,6 +54,10 @@ public final class PoolLifetimes {
             SEQUENCES.put("tile:" + action, run -> run.tileInfo(action));
             SEQUENCES.put("tiledraw:" + action, run -> run.tileDraw(action));
         }
+        for (String action : List.of("destroypool", "releasepool"))
+            SEQUENCES.put("build:" + action, run -> run.buildInfo(action));
+        for (String draw : List.of("model", "tile", "map", "points"))
+            SEQUENCES.put("statedraw:" + draw, run -> run.stateInDraw(draw));
     }
 
     private final String name;
@@ -376,5 +381,121 @@ public final class PoolLifetimes {
         pool.o(0);
         state.ua(state.nativeid, 0);
         context.o(0);
+    }
+
+    /**
+     * j.ZA with a face in texture 5, whose description the cache lacks: the
+     * build asks Java for it, and Java destroys or lets go the pool the model
+     * is being built in. Refused; the model is built and works, and the pool
+     * builds another.
+     */
+    void buildInfo(String action) {
+        ia context = context();
+        fa pool = pool(1 << 16);
+        int[] asked = {0};
+        context.onTextureInfoRequest = id -> {
+            if (asked[0]++ > 0) return false;
+            if (action.equals("releasepool")) refused("fa.a", POOL_IN_USE, pool::a);
+            else refused("fa.o", POOL_IN_USE, () -> pool.o(0));
+            return false;
+        };
+        calls++;
+        j model = new j();
+        try {
+            model.ZA(0, pool, 4, 4, new int[] {0, 40, 0, 40}, new int[] {0, 0, 40, 40}, new int[] {0, 0, 10, 10},
+                    new int[] {0, 0, 1, 1}, null, 2, new short[] {0, 1}, new short[] {1, 3}, new short[] {2, 2},
+                    null, null, null, null, new short[] {100, 200}, new short[] {5, -1}, new int[] {0, 1}, (byte) 0,
+                    null, 0, null, null, null, null, null, null, null, null, null, null, null, null, null, 0, 0, -1,
+                    0, 128, 768, null);
+        } catch (RuntimeException e) {
+            fail("the build raised " + e);
+        }
+        expect(asked[0] > 0, "the build asked for no description");
+        context.onTextureInfoRequest = null;
+        expect(model.nativeid != 0 && pool.nativeid != 0, "the model or its pool went");
+        intact("the model", model);
+        j another = SweepObjects.model(pool);
+        intact("a model built after", another);
+        model.o(0);
+        another.o(0);
+        pool.o(0);
+        context.o(0);
+    }
+
+    /**
+     * A draw of sa (a model, a tile, the map, point sprites) asks Java for a
+     * texture, and Java destroys the render state the draw is using. Refused;
+     * the draw goes on to the end, drawing what an undisturbed draw does, and
+     * the state draws again.
+     */
+    void stateInDraw(String draw) {
+        DrawCallbackSequences.Scene scene = switch (draw) {
+            case "model" -> new DrawCallbackSequences.ModelScene();
+            case "tile" -> new DrawCallbackSequences.GroundDraw(false);
+            case "map" -> new DrawCallbackSequences.GroundDraw(true);
+            default -> new PointScene();
+        };
+        ia context = scene.context();
+        sa state = scene.state();
+        boolean info = draw.equals("map");  // the map asks for descriptions, the others for texels
+        int[] asked = {0};
+        java.util.function.IntPredicate hostile = id -> {
+            if (asked[0]++ == 0) refused("sa.ua", IN_USE, () -> state.ua(state.nativeid, 0));
+            return DrawCallbackSequences.supply(context, id, info);
+        };
+        context.onTextureInfoRequest = info ? hostile : id -> DrawCallbackSequences.supply(context, id, true);
+        context.onTextureRequest = info ? id -> DrawCallbackSequences.supply(context, id, false) : hostile;
+        calls++;
+        try {
+            scene.draw();
+        } catch (RuntimeException e) {
+            fail("the draw raised " + e);
+        }
+        expect(asked[0] > 0, "the draw asked for no texture");
+        expect(state.nativeid != 0, "the render state went");
+        // Every scene draws into the top left 32 x 32 pixels.
+        int[] drawn = context.Y(0, 0, 32, 32);
+        expect(java.util.Arrays.stream(drawn).anyMatch(p -> p != 0), "the draw drew nothing");
+        context.Z(3, 0);
+        calls++;
+        try {
+            scene.draw();
+            expect(java.util.Arrays.equals(drawn, context.Y(0, 0, 32, 32)), "the draw stopped at the refusal");
+        } catch (RuntimeException e) {
+            fail("the render state is broken: " + e);
+        }
+        context.onTextureInfoRequest = null;
+        context.onTextureRequest = null;
+        scene.close();
+    }
+
+    /**
+     * One point sprite in texture 1 at screen (16, 16), 8 pixels a side: the
+     * camera maps world (X, Y, Z) to screen (X / 8 + 16, Y / 8 + 16).
+     */
+    static final class PointScene implements DrawCallbackSequences.Scene {
+        final ia context = PoolLifetimes.context();
+        final sa state = new sa();
+
+        PointScene() {
+            context.pa(0, 0, 32, 32);
+            context.UA(0f, 1f);
+            context.BA(new float[] {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+            context.AA(new float[] {1f / 128, 0, 0, 0, 0, 1f / 128, 0, 0, 0, 0, 1f / 1024, 0, 0, 0, 0, 1});
+            state.S(0, 0, 0, 0, 0);
+        }
+
+        public ia context() { return context; }
+        public c canvas() { return null; }
+        public sa state() { return state; }
+
+        public void draw() {
+            state.J(state.nativeid, 0, new int[3], new int[] {0xFF808080}, new int[] {8 * 16384}, new short[] {1}, 1);
+        }
+
+        public void close() {
+            state.ua(state.nativeid, 0);
+            context.o(0);
+        }
     }
 }
