@@ -21,6 +21,12 @@ void nativescope::hold(const storageref& storage) {
     if (storage.get() != nullptr) ++storage->inuse;
 }
 
+int32_t nativescope::holds(const pooluse& use) const {
+    int32_t count = 0;
+    for (int32_t i = 0; i < inusecount; ++i) count += inuse[i].use == &use;
+    return count;
+}
+
 // The objects cannot have gone meanwhile: destroying one that is in use is
 // refused (objectinuse.h).
 void nativescope::letgo() {

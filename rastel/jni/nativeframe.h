@@ -78,6 +78,8 @@ public:
     void hold(const pooluse& use);
     // Counts a memory pool the native allocates from as in use.
     void hold(const storageref& storage);
+    // How often this native holds the object (a copy may name one twice).
+    int32_t holds(const pooluse& use) const;
 
 private:
     void letgo();

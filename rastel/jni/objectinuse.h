@@ -65,4 +65,14 @@ void refuseinuse(const T* object) {
         throw new IllegalStateException(objectinusetext);
 }
 
+// Natives that reshape an object they hold themselves (replace its tiles or
+// lights, copy into it, drop its arrays) call this before anything changes:
+// another native in progress holding it reads that shape across its callback.
+template <pooledobject T>
+void refusereshape(const T& object) {
+    const int32_t own = innermostscope != nullptr ? innermostscope->holds(object.pool) : 0;
+    if (object.pool.natives > own) [[unlikely]]
+        throw new IllegalStateException(objectinusetext);
+}
+
 }  // namespace rastel

@@ -58,6 +58,8 @@ public final class PoolLifetimes {
             SEQUENCES.put("build:" + action, run -> run.buildInfo(action));
         for (String draw : List.of("model", "tile", "map", "points"))
             SEQUENCES.put("statedraw:" + draw, run -> run.stateInDraw(draw));
+        GroundReshapes.register(SEQUENCES);
+        ModelReshapes.register(SEQUENCES);
     }
 
     private final String name;
