@@ -37,4 +37,13 @@ inline void requirestillbound(const boundtarget& drawnfor) {
     if (!stillbound(drawnfor)) throw targetchanged{};
 }
 
+// The same for a draw that reads the settings of its render state's context,
+// which need not be the current one: Java may destroy that context in a
+// callback, which leaves the state without one.
+template <class drawstate>
+void requirestillbound(const boundtarget& drawnfor, const drawstate& state) {
+    requirestillbound(drawnfor);
+    if (state.context == nullptr) throw targetchanged{};
+}
+
 }  // namespace rastel

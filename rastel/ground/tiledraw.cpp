@@ -58,7 +58,7 @@ bool preparetile(complexground& tile, renderstate& state, ground& owner, int32_t
     // Room for the shadow square may be asked of Java.
     const boundtarget before = currenttarget();
     owner.buildtileshadowmap(tile, x, z);
-    requirestillbound(before);
+    requirestillbound(before, state);
     if (context.heightblendenabled) heightblendcolourvector = colourvector(tile.tilecolour);
     return true;
 }

@@ -98,7 +98,7 @@ struct tiletextures {
 };
 
 template <tilekind kind, bool heightblend>
-tiletextures looktextures(const rendercontext& context, arenaview<tilecornerblocks>& view,
+tiletextures looktextures(const renderstate& state, const rendercontext& context, arenaview<tilecornerblocks>& view,
                           const tiletriangle& triangle) {
     tiletextures found;
     if (context.textures != nullptr) {
@@ -106,7 +106,7 @@ tiletextures looktextures(const rendercontext& context, arenaview<tilecornerbloc
         const boundtarget before = currenttarget();
         for (int32_t i = 0; i < textureidsper(kind); ++i) {
             found.slots[i] = groundtexture(*context.textures, view->textureids[triangle.textureposition + i]);
-            requirestillbound(before);
+            requirestillbound(before, state);
             if (found.slots[i] == nullptr) found.textured = false;
         }
     }
@@ -190,7 +190,7 @@ void complexground::drawtriangle(renderstate& state, ground& owner, int32_t x, i
 
     arenaview<tilecornerblocks> view(*this, owner);
     tiletextures found;
-    if constexpr (textureidsper(kind) > 0) found = looktextures<kind, heightblend>(context, view, triangle);
+    if constexpr (textureidsper(kind) > 0) found = looktextures<kind, heightblend>(state, context, view, triangle);
     if (owner.normals.isnull()) throw new NullPointerException();
 
     // Nothing below calls Java.

@@ -58,6 +58,7 @@ public final class PoolLifetimes {
             SEQUENCES.put("build:" + action, run -> run.buildInfo(action));
         for (String draw : List.of("model", "tile", "map", "points"))
             SEQUENCES.put("statedraw:" + draw, run -> run.stateInDraw(draw));
+        SEQUENCES.put("statedraw:tileotherscontext", PoolLifetimes::stateContextInTileDraw);
         GroundReshapes.register(SEQUENCES);
         ModelReshapes.register(SEQUENCES);
     }
@@ -469,6 +470,50 @@ public final class PoolLifetimes {
         context.onTextureInfoRequest = null;
         context.onTextureRequest = null;
         scene.close();
+    }
+
+    /**
+     * sa.ka with a render state made under an older context than the current
+     * one: the tile reads the older context's camera and texture cache, and
+     * the current context's texture request destroys the older one, which is
+     * not calling back and goes. The draw stops there and returns normally;
+     * the state, left without a context, draws no more and goes.
+     */
+    void stateContextInTileDraw() {
+        DrawCallbackSequences.GroundDraw draw = new DrawCallbackSequences.GroundDraw(false);
+        ia older = draw.context();
+        sa state = draw.state();
+        ia current = new ia();
+        current.q(new Object(), 0, 0);
+        c canvas = new c();
+        canvas.ja(0, null, 64, 64);
+        current.n(canvas);
+        int[] asked = {0};
+        java.util.function.IntPredicate hostile = id -> {
+            if (asked[0]++ == 0) older.o(0);
+            return false;
+        };
+        current.onTextureInfoRequest = hostile;
+        current.onTextureRequest = hostile;
+        calls++;
+        try {
+            sa.ka(state.nativeid, draw.ground.nativeid, 2, 1);
+        } catch (RuntimeException e) {
+            fail("the draw raised " + e);
+        }
+        expect(asked[0] > 0, "the draw asked for no texture");
+        expect(older.nativeid == 0, "the older context stayed");
+        refused("sa.ka without the state's context", "No render context",
+                () -> sa.ka(state.nativeid, draw.ground.nativeid, 2, 1));
+        current.onTextureInfoRequest = null;
+        current.onTextureRequest = null;
+        draw.ground.o(0);
+        state.ua(state.nativeid, 0);
+        draw.scene.pool.o(0);
+        draw.scene.canvas.o(0);
+        current.n(null);
+        canvas.o(0);
+        current.o(0);
     }
 
     /**
