@@ -6,7 +6,7 @@
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/draw2d/glyphset.h"
 #include "rastel/draw2d/glyphset_build.h"
-#include "rastel/draw2d/replacenativeid.h"
+#include "rastel/jni/replacenativeid.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "rastel/canvas/memorypool.h"
-#include "rastel/draw2d/replacenativeid.h"
+#include "rastel/jni/replacenativeid.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"

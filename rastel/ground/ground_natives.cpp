@@ -9,11 +9,12 @@
 
 #include "rastel/canvas/memorypool.h"
 #include "rastel/canvas/rendercontext.h"
-#include "rastel/canvas/shadow.h"
+#include "rastel/canvas/shadowholder.h"
 #include "rastel/ground/genericground.h"
 #include "rastel/ground/ground.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
+#include "rastel/jni/replacenativeid.h"
 
 using namespace rastel;
 
@@ -90,10 +91,12 @@ JNIEXPORT void JNICALL Java_na_b(JNIEnv* env, jobject self, jint, jobject pool, 
         flattenrows(env, normalheights, rows, rowlength, flatnormals.get());
 
         destroyandunbind<javaclass::na>(env, self, getnativeid<javaclass::na, ground>(env, self));
-        makeandbind<javaclass::na>(env, self, [&] {
-            return new ground(&memory, width, height, flatheights.get(), flatnormals.get(), tilesize,
-                              static_cast<uint32_t>(flags));
-        });
+        // The build may ask Java for room, and Java may bind another ground
+        // to this object meanwhile: that one goes once this one is bound.
+        replacenativeid<javaclass::na>(
+            env, self,
+            std::make_unique<ground>(&memory, width, height, flatheights.get(), flatnormals.get(), tilesize,
+                                     static_cast<uint32_t>(flags)));
     });
 }
 
@@ -149,9 +152,7 @@ JNIEXPORT void JNICALL Java_na_GA(JNIEnv* env, jobject self, jobject object, jin
 
 // The outline of tile (row, column) as a shadow: null for an empty slot or a
 // tile that casts none; the given object when its shadow was large enough;
-// otherwise a new `u` from the context's ia.U(). When that callback fails,
-// answers null or something not a `u`, the new shadow is freed and null
-// returned with the exception pending.
+// otherwise a new `u` (wrapshadow).
 JNIEXPORT jobject JNICALL Java_na_h(JNIEnv* env, jobject self, jint row, jint column, jobject given) {
     return nativeframe<jobject>(env, [&]() -> jobject {
         ground& owner = requireground(env, self);
@@ -162,20 +163,7 @@ JNIEXPORT jobject JNICALL Java_na_h(JNIEnv* env, jobject self, jint row, jint co
         if (made == nullptr) return nullptr;
         if (made == givenshadow) return given;
 
-        std::unique_ptr<shadow> result(made);
-        jobject created = requirecurrentcontext().createjavaobject();
-        if (env->ExceptionCheck()) throw jnisupport::javapending{};
-        if (created == nullptr) throw new NullPointerException();
-        jclass shadowclass = env->FindClass("u");
-        if (shadowclass == nullptr) throw jnisupport::javapending{};
-        const bool isshadow = env->IsInstanceOf(created, shadowclass);
-        env->DeleteLocalRef(shadowclass);
-        if (!isshadow) {
-            env->DeleteLocalRef(created);
-            throw new NullPointerException();
-        }
-        setnativeid<javaclass::u>(env, created, result.release());
-        return created;
+        return wrapshadow(env, std::unique_ptr<shadow>(made));
     });
 }
 

@@ -56,6 +56,27 @@ class GroundNativesTest {
     }
 
     @Test
+    void aGroundBoundWhileTheObjectBuildsGoesOnceTheBuildIsBound() {
+        long empty = poolBytes();
+        fa small = new fa();
+        small.U(0, 10);  // the build asks Java for room at once
+        na g = new na();
+        long[] inner = {0};
+        scene.context.onPoolFull = () -> {
+            if (inner[0] != 0) return;
+            g.b(0, scene.pool, 2, 2, new int[3][3], new int[3][3], S, 0, 0);
+            inner[0] = poolBytes();
+        };
+        g.b(0, small, 3, 3, GroundScene.grid(3, 3, (x, z) -> 5), GroundScene.grid(3, 3, (x, z) -> 0), S, 0, 0);
+        scene.context.onPoolFull = null;
+        assertTrue(inner[0] > empty, "the callback built a ground");
+        assertEquals(empty, poolBytes(), "that ground was freed");
+        assertEquals(5, GroundHooks.getH(g, 2, 2));
+        g.o(0);
+        small.o(0);
+    }
+
+    @Test
     void shadesRiseUntilReleased() {
         na g = scene.flat(2, 2, S, 0);
         long h = g.nativeid;

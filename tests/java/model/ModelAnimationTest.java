@@ -153,6 +153,20 @@ class ModelAnimationTest extends ModelPoolFixture {
         assertEquals("no shadow today", e.getMessage());
         assertEquals(allocated, context.XA());
 
+        // A u that holds a shadow already lets it go for the new one; the
+        // one passed in, which the call is using, refuses.
+        context.onNewShadow = () -> second;
+        long replaced = second.nativeid;
+        assertSame(second, model.p(null));
+        assertNotEquals(replaced, second.nativeid);
+        assertEquals(allocated, context.XA(), "the shadow it held was freed");
+        context.onNewShadow = () -> first;
+        long held = first.nativeid;
+        e = assertThrows(IllegalStateException.class, () -> model.p(first));
+        assertEquals("object is in use by a native in progress", e.getMessage());
+        assertEquals(held, first.nativeid);
+        assertEquals(allocated, context.XA(), "the new shadow was freed");
+
         j bare = built(0);
         assertThrows(IllegalStateException.class, () -> bare.p(null));
         for (u s : new u[] {first, second, third}) s.o(0);
