@@ -9,7 +9,9 @@
 #   -j N        build jobs (default: every core)
 #   --cpu C     runs the programs (not the build) pinned to CPU C; the
 #               llvmpipe "every core" cases then get that one CPU too
-#   --markdown  the table as the README shows it, with the machine and its load
+#   --markdown  the table as the README shows it, with the machine and its load;
+#               a pair whose peer did not run is left out (its case stays, alone,
+#               when it has no other peer)
 #   filter      part of a program's name: `scripts/bench.sh glyphs` runs
 #               rastel_glyphs_bench alone
 #   -- flags    passed to every program, e.g. --benchmark_filter=Compaction

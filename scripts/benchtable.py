@@ -105,10 +105,20 @@ def main():
     for program in sys.argv[3:]:
         found = pairs(os.path.join(logs, program + ".ratios"))
         named = {p[0] for p in found} | {p[1] for p in found}
+        compared = {p[0] for p in found if p[4] is not None}
+        alone = set()
         for ours, peer, unit, oursvalue, peervalue, ratio in found:
             label = peerlabel(ours, peer)
-            peershown = f"{label}: not run" if peervalue is None else f"{label}: {measure(peervalue, unit)}"
-            table.append((program, ours, measure(oursvalue, unit), peershown, ratio))
+            if peervalue is not None:
+                table.append((program, ours, measure(oursvalue, unit), f"{label}: {measure(peervalue, unit)}", ratio))
+            elif not markdown:
+                table.append((program, ours, measure(oursvalue, unit), f"{label}: not run", ratio))
+            elif ours not in compared and ours not in alone:
+                # The README's table leaves out peers that were not run (a case
+                # the peer has no variant for, or one filtered out), but keeps
+                # a case that would otherwise vanish, alone.
+                alone.add(ours)
+                table.append((program, ours, measure(oursvalue, unit), "-", "-"))
         for case, shown, peer, ratio in solos(os.path.join(logs, program + ".json"), named):
             table.append((program, case, shown, peer, ratio))
 

@@ -10,14 +10,23 @@ import java.util.Set;
 import java.util.stream.Stream;
 
 /**
- * Loads the four libraries and reports, for each, how many natives that the
- * Java fixture classes declare it exports under their JNI names. Then runs the
+ * Loads the four libraries and reports, for each, how many of the natives that
+ * the Java fixture classes declare it exports under their JNI names, naming the
+ * few it exports as C++ functions for native callers instead. Then runs the
  * software renderer's demo scene (DemoFrame: presented on a window when a
  * display exists, the last frame always written to a PNG file, by default
  * demo-frame.png in the build folder).
  */
 public final class Demo {
     private static final String[] LIBRARIES = {"rastel", "tavrin", "quildx", "gorvin"};
+
+    /**
+     * Natives a fixture declares that the library deliberately exports as C++
+     * functions (the name carries the parameter types) for native callers, so
+     * the JVM never binds them. Kept explicit so that a JNI native that lost its
+     * extern "C" still counts as missing.
+     */
+    static final List<String> NATIVE_CALLER_EXPORTS = List.of("ga.m", "j.A");
 
     public static void main(String[] args) throws Exception {
         Path classes = Path.of(System.getProperty("project.build"), "java", "classes");
@@ -26,19 +35,54 @@ public final class Demo {
             Path path = Path.of(System.getProperty(library + ".lib"));
             if (library.equals("quildx") || library.equals("gorvin")) System.load(System.getProperty("tavrin.lib"));
             System.load(path.toString());
-            Set<String> exported = ElfSymbols.defined(path);
-            int declared = 0, bound = 0;
-            for (Class<?> c : fixtures) {
-                if (!libraryOf(c).equals(library)) continue;
-                for (Method m : c.getDeclaredMethods()) {
-                    if (!Modifier.isNative(m.getModifiers())) continue;
-                    declared++;
-                    if (exported.contains(JniNames.shortName(m)) || exported.contains(JniNames.longName(m))) bound++;
-                }
-            }
-            System.out.printf(Locale.ROOT, "%s: %d of %d declared natives bound%n", library, bound, declared);
+            System.out.println(bindingReport(library, path, fixtures));
         }
         DemoFrame.run(args, Path.of(System.getProperty("project.build"), "demo-frame.png"));
+    }
+
+    /**
+     * "library: B of N JNI natives bound", where N leaves out the declared
+     * natives the library's file defines as native-caller C++ exports, which
+     * the line then names.
+     */
+    static String bindingReport(String library, Path file, List<Class<?>> fixtures) throws IOException {
+        Set<String> defined = ElfSymbols.defined(file);
+        int jniNatives = 0, bound = 0;
+        List<String> cppExports = new ArrayList<>();
+        for (Class<?> c : fixtures) {
+            if (!libraryOf(c).equals(library)) continue;
+            for (Method m : c.getDeclaredMethods()) {
+                if (!Modifier.isNative(m.getModifiers())) continue;
+                String shortName = JniNames.shortName(m);
+                if (defined.contains(shortName) || defined.contains(JniNames.longName(m))) {
+                    jniNatives++;
+                    bound++;
+                } else if (NATIVE_CALLER_EXPORTS.contains(c.getName() + "." + m.getName())
+                        && definesCppFunction(defined, shortName)) {
+                    cppExports.add(c.getName() + "." + m.getName());
+                } else {
+                    jniNatives++;
+                }
+            }
+        }
+        String line = String.format(Locale.ROOT, "%s: %d of %d JNI natives bound", library, bound, jniNatives);
+        if (cppExports.isEmpty()) return line;
+        cppExports.sort(null);
+        String names = cppExports.size() == 1
+                ? cppExports.get(0)
+                : String.join(", ", cppExports.subList(0, cppExports.size() - 1)) + " and "
+                        + cppExports.get(cppExports.size() - 1);
+        return line + " (" + names + (cppExports.size() == 1 ? " is a C++ export" : " are C++ exports")
+                + " for native callers)";
+    }
+
+    /** Whether a global C++ function {@code name} is defined: mangled, "_Z", length, name, parameter types. */
+    private static boolean definesCppFunction(Set<String> defined, String name) {
+        String prefix = "_Z" + name.length() + name;
+        for (String symbol : defined) {
+            if (symbol.startsWith(prefix)) return true;
+        }
+        return false;
     }
 
     static String libraryOf(Class<?> c) {
@@ -49,7 +93,7 @@ public final class Demo {
         return c.getPackageName().isEmpty() ? "rastel" : "";
     }
 
-    private static List<Class<?>> fixtureClasses(Path root) throws IOException {
+    static List<Class<?>> fixtureClasses(Path root) throws IOException {
         List<Class<?>> found = new ArrayList<>();
         try (Stream<Path> files = Files.walk(root)) {
             for (Path f : (Iterable<Path>) files::iterator) {
