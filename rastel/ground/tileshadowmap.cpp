@@ -1,6 +1,7 @@
 // Shadows into the ground map, and each tile's own square rebuilt from it
 // when a change touched the tile: the span fillers read the square.
 #include <cstring>
+#include <utility>
 
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/shadow.h"
