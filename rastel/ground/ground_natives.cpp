@@ -14,6 +14,7 @@
 #include "rastel/ground/ground.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
+#include "rastel/jni/objectinuse.h"
 #include "rastel/jni/replacenativeid.h"
 
 using namespace rastel;
@@ -108,13 +109,16 @@ JNIEXPORT void JNICALL Java_na_o(JNIEnv* env, jobject self, jint) {
 }
 
 // Builds the complex tile (row, column); the arrays stay pinned while texture
-// descriptions may be asked of Java, so none is pinned critically.
+// descriptions may be asked of Java, so none is pinned critically. Refused
+// while another native in progress holds the ground: it may be reading the
+// tile this one replaces.
 JNIEXPORT void JNICALL Java_na_NA(JNIEnv* env, jobject self, jint row, jint column, jintArray xs, jintArray ys,
                                   jintArray zs, jintArray blends, jintArray colours, jintArray mapcolours,
                                   jintArray textures, jintArray texturesizes, jint colour, jint useblends, jint,
                                   jboolean flag) {
     nativeframe(env, [&] {
         ground& owner = requireground(env, self);
+        refusereshape(owner);
         using pin = arrayelements<jint, pinmode::abort>;
         pin px(xs), py(ys), pz(zs), pblends(blends), pcolours(colours), pmap(mapcolours), ptextures(textures),
             psizes(texturesizes);

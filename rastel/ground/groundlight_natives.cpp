@@ -4,15 +4,19 @@
 #include "rastel/ground/ground.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
+#include "rastel/jni/objectinuse.h"
 
 using namespace rastel;
 
 // The mask is checked against the entries the light's walk reads before it
-// is pinned.
+// is pinned. Adding and removing lights splits tiles and rewrites the light
+// lists and records: refused while another native in progress holds the
+// ground and may be reading them.
 extern "C" JNIEXPORT void JNICALL Java_na_O(JNIEnv* env, jobject self, jint id, jint x, jint y, jint z, jint radius,
                                             jint colour, jintArray mask) {
     nativeframe(env, [&] {
         ground& g = requirenativeid<javaclass::na, ground>(env, self);
+        refusereshape(g);
         if (mask == nullptr) throw new NullPointerException();
         const jint length = env->GetArrayLength(mask);
         checkrange(0, g.lightmaskentries(x, z, radius), length);
@@ -34,5 +38,9 @@ extern "C" JNIEXPORT void JNICALL Java_na_i(JNIEnv* env, jobject self, jfloatArr
 }
 
 extern "C" JNIEXPORT void JNICALL Java_na_W(JNIEnv* env, jobject self, jint id) {
-    nativeframe(env, [&] { requirenativeid<javaclass::na, ground>(env, self).removelight(id); });
+    nativeframe(env, [&] {
+        ground& g = requirenativeid<javaclass::na, ground>(env, self);
+        refusereshape(g);
+        g.removelight(id);
+    });
 }

@@ -143,6 +143,9 @@ void ground::addlight(int32_t id, int32_t x, int32_t y, int32_t z, int32_t range
         }
         if ((strength[0] | strength[1] | strength[2] | strength[3]) == 0) return;
         if (tile->tilelights.isnull()) {
+            // No more records than the first walk counted, should the JVM
+            // have pinned the mask in place and Java rewritten it in ia.l.
+            if (nextrecord >= unlit) return;
             if (m != 1) tile = preparehalftile(tx, tz, tile, m == 3 || m == 5);
             tile->tilelights = blocks[nextrecord / recordsperblock];
             tile->lightindex = static_cast<uint16_t>(nextrecord % recordsperblock);

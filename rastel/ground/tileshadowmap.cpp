@@ -1,6 +1,7 @@
 // Shadows into the ground map, and each tile's own square rebuilt from it
 // when a change touched the tile: the span fillers read the square.
 #include <cstring>
+#include <utility>
 
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/canvas/shadow.h"
@@ -72,9 +73,14 @@ void ground::buildtileshadowmap(genericground& tile, int32_t x, int32_t z) {
 void ground::allocateatlasslot(allocatedmemory& strip, int32_t& column) {
     const int32_t n = groundshadow->texelspertile;
     if (shadowatlas.isnull()) {
-        atlascolumn = firststripcolumn;
-        shadowatlas = memory->allocatearray<1, 1>(n * striprowbytes + 1);
-        std::memset(shadowatlas.data, 0, static_cast<size_t>(n) * striprowbytes);
+        // Java, asked for room, may draw this ground's tiles and start a
+        // strip itself: then that one is filled on and this block goes back.
+        allocatedmemory fresh = memory->allocatearray<1, 1>(n * striprowbytes + 1);
+        if (shadowatlas.isnull()) {
+            std::memset(fresh.data, 0, static_cast<size_t>(n) * striprowbytes);
+            shadowatlas = std::move(fresh);
+            atlascolumn = firststripcolumn;
+        }
     }
     strip = shadowatlas;
     column = atlascolumn;

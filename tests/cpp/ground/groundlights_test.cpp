@@ -382,6 +382,41 @@ TEST_F(groundlights, RecordBlockOutOfMemoryAddsNoLight) {
     EXPECT_TRUE(g->isvalid());
 }
 
+// A manager that runs a hook when it is out of space (Java's ia.l).
+struct hookedmanager : memorymanager {
+    using memorymanager::memorymanager;
+    void outofspace() override {
+        if (onoutofspace) onoutofspace();
+    }
+    std::function<void()> onoutofspace;
+};
+
+// A JVM may pin Java's mask in place, and Java may rewrite it while the
+// record block asks for room: the light takes no more records than it
+// counted. The light reaches all nine tiles; the mask set only (1, 1).
+TEST_F(groundlights, AMaskRewrittenWhileRoomIsAskedForTakesNoMoreRecords) {
+    auto* hooked = new hookedmanager(10);  // grows just enough each time
+    arena.reset(hooked);
+    flat(3, 3);
+    emptytiles();
+    std::vector<int32_t> mask(13, 0);
+    mask[8] = 1;
+    int asked = 0;
+    hooked->onoutofspace = [&] {
+        ++asked;
+        std::fill(mask.begin(), mask.end(), 1);
+    };
+    g->addlight(7, 192, -100, 192, 264, 0, mask.data(), 13);
+    hooked->onoutofspace = nullptr;
+    ASSERT_GT(asked, 0) << "the record block found room";
+    int32_t lit = 0;
+    for (int32_t x = 0; x < 3; ++x)
+        for (int32_t z = 0; z < 3; ++z) lit += record(x, z) != nullptr;
+    EXPECT_EQ(1, lit);
+    EXPECT_EQ(1, g->lightsinuse());
+    EXPECT_TRUE(g->isvalid());
+}
+
 // Long random runs of adds, removals and intensities over a ground of mixed
 // tiles (two triangles, one crossing triangle, no triangles, empty slots)
 // and masks 0 to 5, against a plain model: the lights in use with their

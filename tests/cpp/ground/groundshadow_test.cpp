@@ -2,6 +2,7 @@
 // model of the map, clipping, dirty marks, the sun projection, the tiles'
 // squares against a scalar recount, and the strips that hold them.
 #include <climits>
+#include <functional>
 #include <cstring>
 #include <random>
 #include <set>
@@ -318,6 +319,54 @@ TEST_F(shadowmaptest, SquarePointerFollowsItsStripAfterCompaction) {
     g->buildtileshadowmap(tile, 0, 0);  // not dirty: only re-pointed
     EXPECT_EQ(tile.shadowstrip.as<uint8_t>() + tile.shadowcolumn, tile.tileshadow);
     EXPECT_EQ(210, tile.tileshadow[2 * 256 + 2]);  // the centre of the block
+}
+
+// A manager that runs a hook when it is out of space (Java's ia.l).
+struct hookedmanager : memorymanager {
+    using memorymanager::memorymanager;
+    void outofspace() override {
+        if (onoutofspace) onoutofspace();
+    }
+    std::function<void()> onoutofspace;
+};
+
+// Squares of 128 texels: a strip holds one. The first tile's strip asks for
+// room, and meanwhile another tile is drawn, which starts and fills a strip
+// of its own: the first square still lies inside its strip.
+using shadowstriptest = groundfixture;
+
+TEST_F(shadowstriptest, AStripStartedWhileRoomIsAskedForLeavesEachSquareInsideItsStrip) {
+    hookedmanager small(10);
+    {
+        context->shadowshift = 0;
+        std::vector<int32_t> zero(3 * 2, 0);
+        ground g(&small, 2, 1, zero.data(), zero.data(), 128, groundkeepshadows);
+        filltiles(g);
+        ASSERT_EQ(128, g.groundshadow->texelspertile);
+        auto everywhere = solidshadow(&small, 260, 130);
+        g.groundshadow->add(*everywhere, -1, -1);
+        genericground& first = *g.tiles[g.tileindex(0, 0)];
+        genericground& second = *g.tiles[g.tileindex(1, 0)];
+        int asked = 0;
+        small.onoutofspace = [&] {
+            if (asked++ == 0) g.buildtileshadowmap(second, 1, 0);
+        };
+        g.buildtileshadowmap(first, 0, 0);
+        small.onoutofspace = nullptr;
+        ASSERT_GT(asked, 0) << "the strip found room";
+        EXPECT_EQ(firststripcolumn, first.shadowcolumn);
+        EXPECT_EQ(firststripcolumn, second.shadowcolumn);
+        EXPECT_NE(first.shadowstrip.block, second.shadowstrip.block);
+        // Texels off the map's edge see the shadow on themselves and all four neighbours.
+        // (The strips moved as the arena grew: read through them.)
+        for (genericground* tile : {&first, &second}) {
+            const uint8_t* square = tile->shadowstrip.as<uint8_t>() + tile->shadowcolumn;
+            for (int32_t b = 1; b < 127; ++b)
+                for (int32_t a = 1; a < 127; ++a) ASSERT_EQ(255 - 5 * 9, square[b * striprowbytes + a]) << a << "," << b;
+        }
+        EXPECT_TRUE(g.isvalid());
+    }
+    context->shadowshift = 3;
 }
 
 // Thousands of random adds and subtracts against the model, every
