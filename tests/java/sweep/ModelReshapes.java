@@ -73,9 +73,9 @@ final class ModelReshapes {
     /**
      * Three vertices and four faces on the first one, first in a pool of its
      * own: behind its corner arrays comes its colour array, whose codes
-     * (23463) read as vertex numbers lie just past the render state's
-     * screen vertices. A draw that kept a larger face count after copying
-     * this model into its own reads them.
+     * (23463), read as vertex numbers, point just past the end of the render
+     * state. A draw that kept a larger face count after copying this model
+     * into its own would read them there.
      */
     static j small(fa pool) {
         j model = new j();
