@@ -242,6 +242,12 @@ void copyarrays(copying& c, uint32_t mask, bool preparelighting) {
 
 }  // namespace
 
+bool model::copytakesprivate(uint32_t mask) {
+    for (const arrayrow& row : arrayrows)
+        if ((mask & row.dropbits) == 0 && (mask & row.privatebits) != 0) return true;
+    return false;
+}
+
 void model::copy(model& source, model& target, model& spare, uint32_t mask, bool extrafacetypes,
                  bool preparelighting) {
     allocationrun run(source.manager);

@@ -142,6 +142,9 @@ struct alignas(16) model {
     // allocation fails (the exception passes on), target is left empty.
     static void copy(model& source, model& target, model& spare, uint32_t mask, bool extrafacetypes,
                      bool preparelighting);
+    // Whether a copy with this mask takes any array privately, which may
+    // give the spare other blocks.
+    static bool copytakesprivate(uint32_t mask);
 
     // Rigid transformations (transform.cpp); angles 16384 to a full turn.
     // A missing FM_ bit raises IllegalStateException before any change.

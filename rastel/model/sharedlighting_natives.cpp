@@ -10,13 +10,16 @@
 using namespace rastel;
 
 // Zero handles raise NullPointerException in the order render state, a, b;
-// the render state is not used further.
+// the render state is not used further. Both models get new normals and
+// shared normals: refused while another native works on either.
 extern "C" JNIEXPORT void JNICALL Java_sa_ia(JNIEnv* env, jclass, jlong statehandle, jlong ahandle, jlong bhandle,
                                              jint dx, jint dy, jint dz, jint) {
     nativeframe(env, [&] {
         requirehandle<renderstate>(statehandle);
         model& a = requirehandle<model>(ahandle);
         model& b = requirehandle<model>(bhandle);
+        refusereshape(a);
+        refusereshape(b);
         sharelight(a, b, dx, dy, dz);
     });
 }
