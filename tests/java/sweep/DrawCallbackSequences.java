@@ -126,21 +126,31 @@ public final class DrawCallbackSequences extends SweepSequences {
      */
     static final class ModelScene implements Scene {
         static final float[] IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        final ia context = new ia();
-        final fa pool = new fa();
         final c canvas = new c();
+        final ia context = boundTo(canvas);
+        final fa pool = new fa();
         final sa state = new sa();
         final j model = new j();
 
-        ModelScene() {
+        /**
+         * A current context with a texture cache, the canvas (W x H) bound
+         * to it, and the camera that puts model point (x, y) on pixel
+         * (32 + x, 32 + y).
+         */
+        static ia boundTo(c canvas) {
+            ia context = new ia();
             context.q(new Object(), 0, 0);
-            pool.U(0, 1 << 16);
             canvas.ja(0, null, W, H);
             context.n(canvas);
             context.UA(0f, 1f);
             context.BA(IDENTITY);
             context.AA(new float[] {1 / 32f, 0, 0, 0, 0, 1 / 32f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
             context.p(0, 0, 0);
+            return context;
+        }
+
+        ModelScene() {
+            pool.U(0, 1 << 16);
             state.S(0, 0, 0, 0, 0);
             int[] x = new int[9], y = new int[9], z = new int[9];
             int[][] corners = {{-30, -30}, {0, -30}, {-30, 0}};

@@ -15,7 +15,7 @@ final class ModelReshapes {
     private ModelReshapes() {}
 
     static final float[] IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    static final int SIZE = 64;
+    static final int SIZE = DrawCallbackSequences.W;  // the canvas of boundTo
     /** The texture of the drawn model's first face: never supplied, so every draw asks for it. */
     static final short TEXTURE = 5;
     static final int CHANGE_X = 0x1, SHARELIGHT = 0x10000, ANIMATE_COLOUR = 7;
@@ -126,15 +126,8 @@ final class ModelReshapes {
      * the models work.
      */
     static void inDraw(PoolLifetimes run, Row row) {
-        ia context = new ia();
-        context.q(new Object(), 0, 0);
         c canvas = new c();
-        canvas.ja(0, null, SIZE, SIZE);
-        context.n(canvas);
-        context.UA(0f, 1f);
-        context.BA(IDENTITY);
-        context.AA(new float[] {1 / 32f, 0, 0, 0, 0, 1 / 32f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-        context.p(0, 0, 0);
+        ia context = DrawCallbackSequences.ModelScene.boundTo(canvas);
         sa state = new sa();
         state.S(0, 0, 0, 0, 0);
         fa smallPool = PoolLifetimes.pool(1 << 16), pool = PoolLifetimes.pool(1 << 16);
