@@ -1,6 +1,7 @@
 // Copies of a model: every array the copy may not change is shared with the
 // source; the others are taken privately via the spare's blocks, so that
 // copies made again and again into the same models allocate nothing.
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -140,6 +141,11 @@ struct copying {
     // pool (whose release the target's data follows), else a new one that
     // the spare takes. The source's block is held throughout, even when
     // source, target and spare are one model.
+    //
+    // The spare keeps its own counts, so a new block it takes also covers
+    // them (a spare that is the target counts the source's already). A spare
+    // built in another pool takes no block: its record is that pool's, and a
+    // block of this one would be emptied under it when this pool is released.
     void makeprivate(const arrayrow& row) {
         allocatedmemory from = row.array(source);
         if (from.isnull() && row.fill == filling::wholeifpresent) {
@@ -147,12 +153,22 @@ struct copying {
             return;
         }
         const int32_t n = row.count(source);
-        allocatedmemory& spares = row.array(spare);
-        if (spares.isnull() || (spares.*row.kind.count)() < uint32_t(n) || spares.block == from.block ||
-            spares.block->owner != &manager)
-            spares = row.kind.allocate(manager, extrafacetypes ? n + row.room : n);
+        const int32_t size = extrafacetypes ? n + row.room : n;
         allocatedmemory& to = row.array(target);
-        to = spares;
+        if (spare.manager != nullptr && spare.manager != &manager) {
+            to = row.kind.allocate(manager, size);
+        } else {
+            allocatedmemory& spares = row.array(spare);
+            if (spares.isnull() || (spares.*row.kind.count)() < uint32_t(n) || spares.block == from.block ||
+                spares.block->owner != &manager) {
+                const int32_t own = row.count(spare);
+                spares = row.kind.allocate(manager, std::max(size, own));
+                // Past the source's elements the spare's own read zero, not arena leftovers.
+                if (own > n)
+                    std::memset(spares.as<uint8_t>() + size_t(n) * row.kind.bytes, 0, size_t(own - n) * row.kind.bytes);
+            }
+            to = spares;
+        }
         if (row.fill == filling::screenstate) copyscreenstate(n, to, from);
         else if (row.fill == filling::opaque && from.isnull()) std::memset(to.data, 0, size_t(n) * row.kind.bytes);
         else row.kind.copy(n, to, from);

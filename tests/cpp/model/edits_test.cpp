@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "modelfixture.h"
 #include "rastel/canvas/tables.h"
@@ -187,6 +189,94 @@ TEST_F(edits, copyedgecases) {
     EXPECT_EQ(nullptr, target->manager);
     EXPECT_TRUE(target->positions.isnull() && target->fhsl.isnull());
     EXPECT_TRUE(target->isvalid());
+}
+
+// A spare whose block the copy replaces keeps its own, larger counts: the
+// new block must cover them, or the spare's next walk over its vertices or
+// faces writes into whatever the arena placed behind the block. A spare of
+// another pool keeps its own arrays, which only that pool's release empties.
+TEST_F(edits, sparekeepsarraysaslongasitscounts) {
+    constexpr int32_t bigvertices = 40, bigfaces = 30;
+    auto big = [](memorymanager& pool) {
+        meshspec spec;
+        for (int v = 0; v < bigvertices; ++v) spec.positions.push_back({float(v), float(v % 5), float(v % 7), 1});
+        for (int f = 0; f < bigfaces; ++f)
+            spec.faces.push_back({uint16_t(f), uint16_t(f + 1), uint16_t(f + 2), uint16_t(0x1000 + f)});
+        spec.facealphas = true;
+        spec.functionmask = 0xFFFFFFFFu;
+        return buildmesh(pool, spec);
+    };
+    auto small = [](memorymanager& pool) {
+        meshspec spec;
+        spec.positions = {{0, 0, 0, 1}, {4, 0, 0, 1}, {0, 4, 0, 1}, {0, 0, 4, 1}};
+        spec.faces = {{0, 1, 2, 0x1040}, {0, 2, 3, 0x2050}};
+        spec.facealphas = true;
+        spec.functionmask = 0xFFFFFFFFu;
+        ownedmodel m = buildmesh(pool, spec);
+        m->calculatenormals();
+        return m;
+    };
+    enum class spareis { holding, sharingthesource, lacking, foreign };
+    struct row {
+        const char* what;
+        uint32_t mask;
+        bool preparelighting;
+        spareis spare;
+        std::function<void(model&)> walk;  // writes every element the spare counts
+    } rows[] = {
+        {"positions", FM_CHANGE_Y, false, spareis::sharingthesource, [](model& m) { m.translate(0, 3, 0); }},
+        {"alphas", FM_ANIMATE_ALPHA, false, spareis::sharingthesource,
+         [](model& m) { m.transform(stepalpha, 9, 0, 0); }},
+        {"normals", FM_CHANGE_NORMALS, false, spareis::lacking, [](model& m) { m.rotateywithnormals(4096); }},
+        {"colours", FM_ANIMATE_COLOURS, true, spareis::lacking, [](model& m) { m.calculatecolours(); }},
+        {"alphas held", FM_ANIMATE_ALPHA, false, spareis::holding, [](model& m) { m.transform(stepalpha, 9, 0, 0); }},
+        {"positions elsewhere", FM_CHANGE_Y, false, spareis::foreign, [](model& m) { m.translate(0, 3, 0); }},
+        {"normals elsewhere", FM_CHANGE_NORMALS, false, spareis::foreign,
+         [](model& m) { m.rotateywithnormals(4096); }},
+    };
+    auto check = [&](const row& r) {
+        memorymanager home{1 << 16}, other{1 << 16};
+        ownedmodel source = small(home);
+        ownedmodel spare = big(r.spare == spareis::foreign ? other : home);
+        ownedmodel via(createmodel()), target(createmodel());
+        const void* ownpositions = spare->positions.block;
+        const void* ownalphas = spare->facealphas.block;
+        if (r.spare == spareis::sharingthesource) {
+            // via takes the spare's big block, then is the source of the copy.
+            model::copy(*source, *via, *spare, r.mask, false, false);
+            model::copy(*via, *target, *spare, r.mask, false, r.preparelighting);
+        } else {
+            model::copy(*source, *target, *spare, r.mask, false, r.preparelighting);
+        }
+        ASSERT_TRUE(spare->isvalid()) << "arrays as long as the counts, in the spare's own pool";
+        ASSERT_TRUE(target->isvalid());
+        EXPECT_EQ(&home, target->manager);
+        if (r.spare == spareis::foreign) {
+            EXPECT_EQ(ownpositions, spare->positions.block);
+        }
+        if (r.spare == spareis::holding) {
+            EXPECT_EQ(ownalphas, spare->facealphas.block) << "a block that holds enough is reused";
+            EXPECT_EQ(ownalphas, target->facealphas.block);
+        }
+
+        // A block placed right behind whatever the copy allocated.
+        allocatedmemory guard = spare->manager->allocatearray<1, 1>(256);
+        std::memset(guard.data, 0xA5, 256);
+        r.walk(*spare);
+        for (int k = 0; k < 256; ++k) ASSERT_EQ(0xA5, guard.as<uint8_t>()[k]) << "guard byte " << k;
+        EXPECT_TRUE(spare->isvalid());
+        EXPECT_TRUE(home.isvalid());
+        EXPECT_TRUE(other.isvalid());
+        if (r.spare == spareis::foreign) {
+            home.releasestorage();
+            r.walk(*spare);
+            EXPECT_TRUE(spare->isvalid()) << "the source's pool went, the spare's arrays stay";
+        }
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        check(r);
+    }
 }
 
 TEST_F(edits, functionmasknarrowsonly) {
