@@ -6,10 +6,10 @@
 #include "rastel/canvas/rendercontext.h"
 #include "rastel/draw2d/glyphset.h"
 #include "rastel/draw2d/glyphset_build.h"
-#include "rastel/jni/replacenativeid.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
+#include "rastel/jni/replacenativeid.h"
 
 using namespace rastel;
 

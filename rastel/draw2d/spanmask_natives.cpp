@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "rastel/canvas/memorypool.h"
-#include "rastel/jni/replacenativeid.h"
 #include "rastel/draw2d/spanmask.h"
 #include "rastel/jni/binding.h"
 #include "rastel/jni/nativeframe.h"
+#include "rastel/jni/replacenativeid.h"
 
 using namespace rastel;
 

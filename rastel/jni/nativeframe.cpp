@@ -10,14 +10,15 @@ __thread JNIEnv* pinenv = nullptr;
 __thread nativescope* innermostscope = nullptr;
 
 void nativescope::hold(const pooluse& use) {
-    hold(use.storage);
-    inuse[inusecount - 1].use = &use;
+    push(&use, use.storage);
     ++use.natives;
 }
 
-void nativescope::hold(const storageref& storage) {
+void nativescope::hold(const storageref& storage) { push(nullptr, storage); }
+
+void nativescope::push(const pooluse* use, const storageref& storage) {
     ALWAYS_ASSERT(inusecount < maxinuse);
-    inuse[inusecount++] = {nullptr, storage};
+    inuse[inusecount++] = {use, storage};
     if (storage.get() != nullptr) ++storage->inuse;
 }
 

@@ -82,6 +82,7 @@ public:
     int32_t holds(const pooluse& use) const;
 
 private:
+    void push(const pooluse* use, const storageref& storage);
     void letgo();
 
     static constexpr int32_t maxinuse = 4;

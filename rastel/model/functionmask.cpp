@@ -12,7 +12,7 @@ void requirenarrower(uint32_t current, uint32_t mask) {
 
 void model::setfunctionmask(uint32_t mask) {
     requirenarrower(functionmask, mask);
-    if ((functionmask & FM_SHARELIGHT) != 0 && (mask & FM_SHARELIGHT) == 0) {
+    if (maskdropssharelight(mask)) {
         // Faces hidden for light sharing come back as smooth faces. The old
         // mask still holds while the colours are computed, so fhsl stays.
         if (!facetypes.isnull())
@@ -23,14 +23,18 @@ void model::setfunctionmask(uint32_t mask) {
     functionmask = mask;
 }
 
+bool model::maskdropssharelight(uint32_t mask) const {
+    return (functionmask & FM_SHARELIGHT) != 0 && (mask & FM_SHARELIGHT) == 0;
+}
+
+// The colours are computed from fhsl. Once a mask without the keep bits has
+// released it, they were computed after the last colour step and cannot be
+// computed again: they stay.
+bool model::invalidatingdropscolours() const { return colourschanged != 0 && !fhsl.isnull(); }
+
 void model::invalidatecolours() {
-    if (colourschanged != 0) {
-        // The colours are computed from fhsl. Once a mask without the keep
-        // bits has released it, they were computed after the last colour
-        // step and cannot be computed again: they stay.
-        if (!fhsl.isnull()) facecolours.release();
-        colourschanged = 0;
-    }
+    if (invalidatingdropscolours()) facecolours.release();
+    colourschanged = 0;
     boundsvalid = 0;
 }
 

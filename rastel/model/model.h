@@ -136,6 +136,10 @@ struct alignas(16) model {
     // narrows: widening raises IllegalArgumentException.
     void setfunctionmask(uint32_t mask);
     void invalidatecolours();
+    // Whether those compute the colours afresh or drop them: natives refuse
+    // that while another native reads them (refusereshape).
+    bool maskdropssharelight(uint32_t mask) const;
+    bool invalidatingdropscolours() const;
     // Makes target a copy of source that shares every array the mask does not
     // allow to change and takes the others privately via spare's blocks.
     // source, target and spare may be one model or several. When an

@@ -32,8 +32,9 @@ JNIEXPORT jint JNICALL Java_j_va(JNIEnv* env, jobject self) {
 JNIEXPORT void JNICALL Java_j_G(JNIEnv* env, jobject self, jint mask) {
     onmodel(env, self, [&](model& m) {
         // Dropping FM_SHARELIGHT computes the colours (and normals) afresh.
+        // A widening mask raises IllegalArgumentException before any refusal.
         requirenarrower(m.functionmask, static_cast<uint32_t>(mask));
-        if ((m.functionmask & FM_SHARELIGHT) != 0 && (mask & FM_SHARELIGHT) == 0) refusereshape(m);
+        if (m.maskdropssharelight(static_cast<uint32_t>(mask))) refusereshape(m);
         m.setfunctionmask(static_cast<uint32_t>(mask));
     });
 }
@@ -41,7 +42,7 @@ JNIEXPORT void JNICALL Java_j_G(JNIEnv* env, jobject self, jint mask) {
 JNIEXPORT void JNICALL Java_j_TA(JNIEnv* env, jobject self) {
     onmodel(env, self, [](model& m) {
         // Only after a colour step, and while the colours can be computed again.
-        if (m.colourschanged != 0 && !m.fhsl.isnull()) refusereshape(m);
+        if (m.invalidatingdropscolours()) refusereshape(m);
         m.invalidatecolours();
     });
 }
